@@ -1,0 +1,88 @@
+#pragma once
+// The card link's one object: per-screen frame geometry and LED bitmaps, the pending flags that wake the
+// worker, and the constant inputs of the card parameter block. Its card operations are defined in the
+// folders of the subsystems they belong to; Execute (the link worker) lives in src/link.
+
+#include "app/Screens.h"
+#include "platform/Bitmap.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TLedThread {
+public:
+    // What each screen's card link keeps. Texts are UTF-8 here and GBK on the wire and in files.
+    struct Screen {
+        int RowsPerLine = 16;
+        int FrameWidth = 512;
+        int FrameHeight = 32;
+        std::string ColourMode = "同步+双色(桌面)";
+        std::string ScanText = "4扫";
+        std::string FoldText = "8列下折3次";
+        int FrameBytes = 0;
+        uint16_t FullPackets = 0;
+        uint16_t TailBytes = 0;
+        std::atomic<bool> FramePending{false};
+        Bitmap LedBitmap; // always landscape, 24 bits per pixel
+        // Guards the pending frame and its size fields; never held while waiting for a card.
+        std::mutex FrameLock;
+    };
+
+    // The worker does not run until the first Resume when createSuspended is true.
+    TLedThread(bool createSuspended, std::vector<std::string> localAddresses);
+    virtual ~TLedThread();
+    TLedThread(const TLedThread&) = delete;
+    TLedThread& operator=(const TLedThread&) = delete;
+
+    // Replaces list with the addresses collected at construction; returns their number.
+    int CopyLocalAddresses(std::vector<std::string>& list) const;
+
+    void Resume();
+    void Suspend();
+    // Sets the stop request and wakes the worker; the destructor joins it.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    bool Suspended() const { return suspended_; }
+
+    Screen& screen(ScreenId id) { return screens_[screenIndex(id)]; }
+    const Screen& screen(ScreenId id) const { return screens_[screenIndex(id)]; }
+    Bitmap& LedBitmap_h() { return screen(ScreenId::Horizontal).LedBitmap; }
+    Bitmap& LedBitmap_s() { return screen(ScreenId::Vertical).LedBitmap; }
+    Bitmap& LedBitmap_x() { return screen(ScreenId::Small).LedBitmap; }
+
+    // Constant inputs of the card parameter block.
+    const std::string CardName = "舞台屏";
+    const std::string ColourOrder = "G+R";
+    const std::string PanelMode = "正常";
+    const std::string RatingText = "6M";
+    const std::string SignalLevel = "高";
+    const std::string CardIp = "0.0.0.0";
+    const std::string CardTag;
+    const std::array<uint8_t, 31> CardFixedSettings{5, 2};
+
+    std::atomic<bool> BrightnessPending{false};
+
+protected:
+    // The link worker; runs on its own thread from the first Resume until the stop request.
+    virtual void Execute();
+    // Wakes the worker from its wait (hand-over, brightness, pause change, stop).
+    void Wake();
+    // For the worker: blocks while suspended; false once the stop request is set.
+    bool WaitWhileSuspended();
+
+    std::mutex wakeMutex_;
+    std::condition_variable wakeSignal_;
+
+private:
+    std::array<Screen, 3> screens_;
+    const std::vector<std::string> AddressList;
+    std::atomic<bool> suspended_;
+    std::atomic<bool> terminated_{false};
+    std::thread worker_;
+};

@@ -1,0 +1,61 @@
+#include "platform/Prompts.h"
+
+namespace {
+
+template <typename T>
+T takeFront(std::vector<T>& queue, T fallback)
+{
+    if (queue.empty())
+        return fallback;
+    T value = queue.front();
+    queue.erase(queue.begin());
+    return value;
+}
+
+} // namespace
+
+PromptAnswer FakePrompts::message(const std::string& title, const std::string& text, PromptIcon icon,
+                                  PromptButtons buttons)
+{
+    records.push_back({"message", title, text, icon, buttons});
+    PromptAnswer fallback = (buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel)
+                                ? PromptAnswer::Yes
+                                : PromptAnswer::Ok;
+    return takeFront(messageAnswers, fallback);
+}
+
+std::optional<std::string> FakePrompts::input(const std::string& title, const std::string& label,
+                                              const std::string&, bool)
+{
+    records.push_back({"input", title, label});
+    return takeFront<std::optional<std::string>>(inputAnswers, std::nullopt);
+}
+
+std::optional<std::string> FakePrompts::openFile(const std::string& title, const std::string& filter,
+                                                 const std::string&)
+{
+    records.push_back({"open", title, filter});
+    return takeFront<std::optional<std::string>>(fileAnswers, std::nullopt);
+}
+
+std::optional<std::string> FakePrompts::saveFile(const std::string& title, const std::string& filter,
+                                                 const std::string&)
+{
+    records.push_back({"save", title, filter});
+    return takeFront<std::optional<std::string>>(fileAnswers, std::nullopt);
+}
+
+std::vector<std::string> FakePrompts::messageTexts() const
+{
+    std::vector<std::string> texts;
+    for (const auto& r : records)
+        if (r.kind == "message")
+            texts.push_back(r.text);
+    return texts;
+}
+
+int FakePrompts::runModal(QDialog& dialog)
+{
+    records.push_back({"modal", "", ""});
+    return modalScript ? modalScript(dialog) : 0;
+}

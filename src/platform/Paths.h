@@ -1,0 +1,11 @@
+#pragma once
+// Where the program keeps its files: Config.ini, the help file and data/ live in AppDir, the folder of
+// the program file unless TELLURA_HOME names another.
+
+#include <string>
+
+// With a trailing "/".
+std::string appDirectory();
+
+// The user's desktop folder: XDG_DESKTOP_DIR from user-dirs.dirs, else ~/Desktop.
+std::string desktopDirectory();
