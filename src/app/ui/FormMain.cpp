@@ -183,25 +183,33 @@ void TMainForm::buildCentre()
     auto* centre = new QWidget(this);
     auto* columns = new QHBoxLayout(centre);
 
-    // Left: the three screen previews above the caption list and the play controls.
-    auto* left = new QVBoxLayout;
-    const char* panelNames[3] = {"Panel2", "Panel3", "Panel4"};
-    auto* previews = new QHBoxLayout;
+    // The vertical screen's preview stands on the left; the horizontal and small previews lie above the
+    // caption list. Each image is placed inside its panel by the first show and clipped by it.
+    const struct {
+        const char* panel;
+        QSize size;
+    } panels[3] = {{"Panel2", {639, 65}}, {"Panel3", {132, 576}}, {"Panel4", {639, 61}}};
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QWidget(centre);
-        panel->setObjectName(panelNames[i]);
-        auto* box = new QVBoxLayout(panel);
-        box->setContentsMargins(2, 2, 2, 2);
+        panel->setObjectName(panels[i].panel);
+        panel->setMinimumSize(i == 1 ? panels[i].size : QSize(200, panels[i].size.height()));
+        panel->resize(panels[i].size);
+        panel->setAutoFillBackground(true);
+        panel->setStyleSheet("background: #202020;");
         auto* image = new QLabel(panel);
         image->setObjectName(QString("Image%1").arg(i + 1));
-        image->setAlignment(Qt::AlignCenter);
         image->setStyleSheet("background: black;");
-        box->addWidget(image, 0, Qt::AlignCenter);
+        image->setGeometry(0, 0, 0, 0);
         PreviewPanels[i] = panel;
         PreviewImages[i] = image;
-        previews->addWidget(panel);
     }
-    left->addLayout(previews);
+    PreviewPanels[1]->setFixedWidth(panels[1].size.width());
+    columns->addWidget(PreviewPanels[1]);
+    auto* left = new QVBoxLayout;
+    PreviewPanels[0]->setFixedHeight(panels[0].size.height());
+    PreviewPanels[2]->setFixedHeight(panels[2].size.height());
+    left->addWidget(PreviewPanels[0]);
+    left->addWidget(PreviewPanels[2]);
 
     ListView1 = new QTreeWidget(centre);
     ListView1->setObjectName("ListView1");
@@ -241,7 +249,7 @@ void TMainForm::buildCentre()
     // Right: the page control with the playlist page and the caption page.
     PageControl1 = new QTabWidget(centre);
     PageControl1->setObjectName("PageControl1");
-    PageControl1->setFixedWidth(300);
+    PageControl1->setFixedWidth(230);
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName("TabSheet1");
     TabSheet2 = new QWidget;
