@@ -1,178 +1,111 @@
 #include "captions/CaptionFiles.h"
 
+#include "app/ConfigFile.h"
 #include "captions/TextFiles.h"
+#include "platform/IniFile.h"
 
 #include <algorithm>
-#include <charconv>
-#include <optional>
+#include <limits>
 
 namespace {
-
-// The key-value part of a project file: sections and keys matched without regard to case, the first
-// occurrence winning.
-class ProjectKeys {
-public:
-    explicit ProjectKeys(const std::vector<AnsiString>& lines)
-    {
-        for (const auto& raw : lines) {
-            std::string_view line = trimControl(raw);
-            if (line.starts_with('[')) {
-                size_t close = line.find(']');
-                sections_.push_back({AnsiString(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1)), {}});
-                continue;
-            }
-            size_t eq = line.find('=');
-            if (sections_.empty() || eq == std::string_view::npos || line.starts_with(';'))
-                continue;
-            sections_.back().entries.emplace_back(AnsiString(trimControl(line.substr(0, eq))),
-                                                  AnsiString(trimControl(line.substr(eq + 1))));
-        }
-    }
-
-    std::optional<AnsiString> value(std::string_view section, std::string_view key) const
-    {
-        for (const auto& s : sections_) {
-            if (!equalsIgnoringCase(s.name, section))
-                continue;
-            for (const auto& [k, v] : s.entries)
-                if (equalsIgnoringCase(k, key))
-                    return v;
-        }
-        return std::nullopt;
-    }
-
-private:
-    struct Section {
-        AnsiString name;
-        std::vector<std::pair<AnsiString, AnsiString>> entries;
-    };
-    std::vector<Section> sections_;
-};
-
-std::optional<int32_t> parseInt(std::string_view text)
-{
-    if (text.starts_with('+'))
-        text.remove_prefix(1);
-    int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
-
-struct IntRule {
-    int32_t fallback;
-    int32_t low;
-    int32_t high;
-};
-constexpr int32_t kAny = 0; // low == high == kAny: no range
-
-int32_t readInt(const ProjectKeys& keys, const char* section, const std::string& key, IntRule rule)
-{
-    auto text = keys.value(section, key);
-    auto value = text ? parseInt(*text) : std::nullopt;
-    if (!value)
-        return rule.fallback;
-    if (rule.low == kAny && rule.high == kAny)
-        return *value;
-    return std::clamp(*value, rule.low, rule.high);
-}
-
-std::string numbered(const char* key, int digit) { return key + std::to_string(digit); }
-
-// Per-screen keys of [ScreenParam] with the reader's defaults and the parameter dialog's ranges.
-struct GeometryKey {
-    const char* name;
-    int32_t ScreenGeometry::*field;
-    std::array<IntRule, 3> rule;
-};
-const std::array<GeometryKey, 6> kGeometryKeys{{
-    {"ScreenWidth", &ScreenGeometry::ScreenWidth, {{{256, 64, 2048}, {32, 16, 128}, {256, 64, 784}}}},
-    {"ScreenHeight", &ScreenGeometry::ScreenHeight, {{{32, 16, 128}, {256, 64, 784}, {32, 16, 128}}}},
-    {"ScreenStyle", &ScreenGeometry::ScreenStyle, {{{0, 0, 2}, {0, 0, 2}, {0, 0, 2}}}},
-    {"ScanStyle", &ScreenGeometry::ScanStyle, {{{0, 0, 9}, {0, 0, 9}, {0, 0, 9}}}},
-    {"DataPol", &ScreenGeometry::DataPol, {{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}}},
-    {"OePol", &ScreenGeometry::OePol, {{{1, 0, 1}, {1, 0, 1}, {1, 0, 1}}}},
-}};
-
-// Integer keys of [FontEffect] per screen, in the written order after Font and around Zjj.
-struct EffectKey {
-    const char* name;
-    int32_t ScreenEffect::*field;
-    IntRule rule;
-};
-const std::array<EffectKey, 7> kEffectKeysBeforeZjj{{
-    {"Color", &ScreenEffect::Color, {1, 1, 3}},
-    {"Bold", &ScreenEffect::Bold, {0, kAny, kAny}},
-    {"Italic", &ScreenEffect::Italic, {0, kAny, kAny}},
-    {"Row", &ScreenEffect::Row, {1, 1, 2}},
-    {"AutoSize", &ScreenEffect::AutoSize, {3, 1, 3}},
-    {"SizeWidth", &ScreenEffect::SizeWidth, {24, 1, 128}},
-    {"SizeHeight", &ScreenEffect::SizeHeight, {24, 1, 128}},
-}};
-const std::array<EffectKey, 3> kEffectKeysAfterZjj{{
-    {"Effect", &ScreenEffect::Effect, {0, 0, 5}},
-    {"Speed", &ScreenEffect::Speed, {1, 1, 10}},
-    {"RollStay", &ScreenEffect::RollStay, {1, 0, 5}},
-}};
-
-struct GlobalEffectKey {
-    const char* name;
-    int32_t EffectSettings::*field;
-    IntRule rule;
-};
-const std::array<GlobalEffectKey, 4> kGlobalEffectKeys{{
-    {"AutoPara", &EffectSettings::AutoPara, {0, kAny, kAny}},
-    {"ParaLen", &EffectSettings::ParaLen, {2, 2, 60}},
-    {"Align", &EffectSettings::Align, {1, 1, 3}},
-    {"Jump", &EffectSettings::Jump, {1, 1, 2}},
-}};
 
 constexpr const char* kScreenSection = "ScreenParam";
 constexpr const char* kEffectSection = "FontEffect";
 constexpr std::string_view kContentHeader = "[Content]";
+constexpr IntRange kAnyValue{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
 
-uint8_t readZjj(const ProjectKeys& keys, const std::string& key)
+std::string withDigit(const char* key, ScreenId id) { return key + std::to_string(screenInfo(id).settingsDigit); }
+
+// The keys of Config.ini's ScreenParam and FontEffect without the frame types; letter spacing is written
+// as "true" or "false". One list serves reading and writing.
+template <typename S, typename E, typename V>
+void visitProjectKeys(S& screen, E& effect, V&& v)
 {
-    auto text = keys.value(kEffectSection, key);
-    if (!text)
-        return 0;
-    if (equalsIgnoringCase(*text, "true"))
-        return 1;
-    auto value = parseInt(*text);
-    return value && *value != 0 ? 1 : 0;
+    v.section(kScreenSection);
+    v.integer("Com", screen.Com);
+    v.integer("Rate", screen.Rate, kRateRange);
+    for (const ScreenId id : kAllScreens)
+        v.useFlag(withDigit("ScreenKind", id), screen.ScreenKind[screenIndex(id)]);
+    for (const ScreenId id : kAllScreens)
+        v.integer(withDigit("Flash", id), screen.Flash[screenIndex(id)]);
+    for (const ScreenId id : kAllScreens) {
+        auto& g = screen.Screen[screenIndex(id)];
+        v.integer(withDigit("ScreenWidth", id), g.ScreenWidth, kScreenWidthRange[screenIndex(id)]);
+        v.integer(withDigit("ScreenHeight", id), g.ScreenHeight, kScreenHeightRange[screenIndex(id)]);
+        v.integer(withDigit("ScreenStyle", id), g.ScreenStyle, kScreenStyleRange);
+        v.integer(withDigit("ScanStyle", id), g.ScanStyle, kScanStyleRange);
+        v.integer(withDigit("DataPol", id), g.DataPol, kPolarityRange);
+        v.integer(withDigit("OePol", id), g.OePol, kPolarityRange);
+    }
+    v.section(kEffectSection);
+    v.integer("AutoPara", effect.AutoPara);
+    v.integer("ParaLen", effect.ParaLen, kParaLenRange);
+    v.integer("Align", effect.Align);
+    v.integer("Jump", effect.Jump);
+    for (const ScreenId id : kAllScreens) {
+        auto& e = effect.Screen[screenIndex(id)];
+        v.text(withDigit("Font", id), e.Font);
+        v.integer(withDigit("Color", id), e.Color);
+        v.integer(withDigit("Bold", id), e.Bold);
+        v.integer(withDigit("Italic", id), e.Italic);
+        v.integer(withDigit("Row", id), e.Row);
+        v.integer(withDigit("AutoSize", id), e.AutoSize);
+        v.integer(withDigit("SizeWidth", id), e.SizeWidth, kCharSizeRange);
+        v.integer(withDigit("SizeHeight", id), e.SizeHeight, kCharSizeRange);
+        v.trueFalse(withDigit("Zjj", id), e.Zjj);
+        v.integer(withDigit("Effect", id), e.Effect, kEffectRange);
+        v.integer(withDigit("Speed", id), e.Speed, kSpeedRange);
+        v.integer(withDigit("RollStay", id), e.RollStay, kRollStayRange);
+    }
 }
 
-void readSettings(const ProjectKeys& keys, ScreenSettings& screen, EffectSettings& effect)
-{
-    screen.Com = readInt(keys, kScreenSection, "Com", {0, kAny, kAny});
-    screen.Rate = readInt(keys, kScreenSection, "Rate", {3, 0, 6});
-    for (int i = 0; i < 3; ++i) {
-        int digit = kScreens[i].settingsDigit;
-        auto kind = keys.value(kScreenSection, numbered("ScreenKind", digit));
-        screen.ScreenKind[i] = kind && *kind == "1" ? 1 : 0;
-        screen.Flash[i] = readInt(keys, kScreenSection, numbered("Flash", digit), {1, kAny, kAny});
-        for (const auto& k : kGeometryKeys)
-            screen.Screen[i].*k.field = readInt(keys, kScreenSection, numbered(k.name, digit), k.rule[i]);
-    }
+// Starts from the reader's fixed defaults; a missing or unreadable value keeps the default.
+struct KeyReader {
+    const IniFile& ini;
+    const char* current = "";
 
-    for (const auto& k : kGlobalEffectKeys)
-        effect.*k.field = readInt(keys, kEffectSection, k.name, k.rule);
-    for (int i = 0; i < 3; ++i) {
-        int digit = kScreens[i].settingsDigit;
-        ScreenEffect& e = effect.Screen[i];
-        auto font = keys.value(kEffectSection, numbered("Font", digit));
-        e.Font = font ? ansiToUtf8Lossy(*font) : "宋体";
-        for (const auto& k : kEffectKeysBeforeZjj)
-            e.*k.field = readInt(keys, kEffectSection, numbered(k.name, digit), k.rule);
-        e.Zjj = readZjj(keys, numbered("Zjj", digit));
-        for (const auto& k : kEffectKeysAfterZjj)
-            e.*k.field = readInt(keys, kEffectSection, numbered(k.name, digit), k.rule);
-        // A single-colour screen can only show red.
-        if (screen.Screen[i].ScreenStyle == 0)
-            e.Color = 1;
+    void section(const char* name) { current = name; }
+    void integer(const std::string& key, int32_t& field, IntRange range = kAnyValue)
+    {
+        field = range.clamp(ini.readInteger(current, key, field));
     }
-}
+    void useFlag(const std::string& key, uint8_t& field) { field = ini.readUseFlag(current, key) ? 1 : 0; }
+    void text(const std::string& key, std::string& field)
+    {
+        if (const auto v = ini.value(current, key))
+            field = ansiToUtf8Lossy(*v);
+    }
+    // "true" as written, or an integer other than 0; anything else is off.
+    void trueFalse(const std::string& key, uint8_t& field)
+    {
+        const auto v = ini.value(current, key);
+        field = v && (equalsIgnoringCase(trimControl(*v), "true") || ini.readInteger(current, key, 0) != 0) ? 1 : 0;
+    }
+};
+
+struct KeyWriter {
+    AnsiString& out;
+
+    void section(const char* name)
+    {
+        if (!out.empty())
+            out += "\r\n";
+        out += '[';
+        out += name;
+        out += "]\r\n";
+    }
+    void line(const std::string& key, std::string_view value)
+    {
+        out += key;
+        out += '=';
+        out += value;
+        out += "\r\n";
+    }
+    void integer(const std::string& key, int32_t field, IntRange = kAnyValue) { line(key, std::to_string(field)); }
+    void useFlag(const std::string& key, uint8_t field) { line(key, field ? "1" : "0"); }
+    void text(const std::string& key, const std::string& field) { line(key, utf8ToAnsiLossy(field)); }
+    void trueFalse(const std::string& key, uint8_t field) { line(key, field ? "true" : "false"); }
+};
 
 CaptionLines contentLines(std::string_view text)
 {
@@ -184,14 +117,6 @@ CaptionLines contentLines(std::string_view text)
     for (int skipped = 0; skipped < 2 && pos < text.size(); ++skipped)
         pos += ansiCharLength(text, pos);
     return splitLines(text.substr(std::min(pos, text.size())));
-}
-
-void addLine(AnsiString& out, std::string_view key, std::string_view value)
-{
-    out += key;
-    out += '=';
-    out += value;
-    out += "\r\n";
 }
 
 } // namespace
@@ -220,38 +145,27 @@ Result<ProjectFile> readLpfFile(const std::string& path)
     if (!text)
         return Result<ProjectFile>::failure(text.error());
     auto lines = splitLines(*text);
+    const AnsiString joined = joinLines(lines);
     ProjectFile file;
-    readSettings(ProjectKeys(lines), file.screen, file.effect);
-    file.lines = contentLines(joinLines(lines));
+    file.screen = storedScreenDefaults();
+    file.effect = storedEffectDefaults();
+    const IniFile ini = IniFile::fromBytes(joined);
+    visitProjectKeys(file.screen, file.effect, KeyReader{ini});
+    // A single-colour screen can only show red.
+    for (const ScreenId id : kAllScreens)
+        if (file.screen.Screen[screenIndex(id)].ScreenStyle == 0)
+            file.effect.Screen[screenIndex(id)].Color = 1;
+    file.lines = contentLines(joined);
     return file;
 }
 
 AnsiString lpfText(const ScreenSettings& screen, const EffectSettings& effect, const CaptionLines& lines)
 {
-    AnsiString out = "[ScreenParam]\r\n";
-    addLine(out, "Com", std::to_string(screen.Com));
-    addLine(out, "Rate", std::to_string(screen.Rate));
-    for (int i = 0; i < 3; ++i)
-        addLine(out, numbered("ScreenKind", kScreens[i].settingsDigit), screen.ScreenKind[i] ? "1" : "0");
-    for (int i = 0; i < 3; ++i)
-        addLine(out, numbered("Flash", kScreens[i].settingsDigit), std::to_string(screen.Flash[i]));
-    for (int i = 0; i < 3; ++i)
-        for (const auto& k : kGeometryKeys)
-            addLine(out, numbered(k.name, kScreens[i].settingsDigit), std::to_string(screen.Screen[i].*k.field));
-    out += "\r\n[FontEffect]\r\n";
-    for (const auto& k : kGlobalEffectKeys)
-        addLine(out, k.name, std::to_string(effect.*k.field));
-    for (int i = 0; i < 3; ++i) {
-        int digit = kScreens[i].settingsDigit;
-        const ScreenEffect& e = effect.Screen[i];
-        addLine(out, numbered("Font", digit), utf8ToAnsiLossy(e.Font));
-        for (const auto& k : kEffectKeysBeforeZjj)
-            addLine(out, numbered(k.name, digit), std::to_string(e.*k.field));
-        addLine(out, numbered("Zjj", digit), e.Zjj ? "true" : "false");
-        for (const auto& k : kEffectKeysAfterZjj)
-            addLine(out, numbered(k.name, digit), std::to_string(e.*k.field));
-    }
-    out += "\r\n[Content]\r\n";
+    AnsiString out;
+    visitProjectKeys(screen, effect, KeyWriter{out});
+    out += "\r\n";
+    out += kContentHeader;
+    out += "\r\n";
     out += joinLines(lines);
     return out;
 }
