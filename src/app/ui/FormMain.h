@@ -2,6 +2,7 @@
 // The main window. Declared once here; its handlers are defined in the folders of the subsystems they
 // serve (src/<subsystem>/ui/Main*.cpp).
 
+#include "app/Screens.h"
 #include "app/Settings.h"
 #include "app/ui/AppServices.h"
 #include "platform/Bitmap.h"
@@ -75,6 +76,12 @@ public:
     void RefreshControls();
     void N6Click();
     void TimerSpectrumTimer();
+
+    // Text rendering (src/render/ui): one frame per screen from the current and the next caption (GBK).
+    void ShowCaption(ScreenId screen, const std::string& current, const std::string& next);
+    void ShowCaption_h(const std::string& current, const std::string& next) { ShowCaption(ScreenId::Horizontal, current, next); }
+    void ShowCaption_s(const std::string& current, const std::string& next) { ShowCaption(ScreenId::Vertical, current, next); }
+    void ShowCaption_x(const std::string& current, const std::string& next) { ShowCaption(ScreenId::Small, current, next); }
 
     void setStatusText(int panel, const QString& text);
     QString statusText(int panel) const;
