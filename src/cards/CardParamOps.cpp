@@ -66,29 +66,29 @@ CardSettings TLedThread::cardSettings() const
     return {CardName, CardIp, ColourOrder, PanelMode, SignalLevel, RatingText, CardTag, CardFixedSettings};
 }
 
-void TLedThread::UpdateFrameDescriptors(ScreenId id, const PanelParams& panel)
+void TLedThread::UpdateFrameDescriptors(ScreenId id, const ScreenGeometry& panel)
 {
     Screen& s = screen(id);
     std::lock_guard lock(s.FrameLock);
     bool vertical = id == ScreenId::Vertical;
-    s.FrameWidth = vertical ? panel.height : panel.width;
-    s.FrameHeight = vertical ? panel.width : panel.height;
+    s.FrameWidth = vertical ? panel.ScreenHeight : panel.ScreenWidth;
+    s.FrameHeight = vertical ? panel.ScreenWidth : panel.ScreenHeight;
     s.LedBitmap.resize(s.FrameWidth, s.FrameHeight);
-    s.ColourMode = colourModeText(panel.colourKind);
-    const ScanRow& row = scanRow(panel.scanMode);
+    s.ColourMode = colourModeText(panel.ScreenStyle);
+    const ScanRow& row = scanRow(panel.ScanStyle);
     s.RowsPerLine = row.rowsPerLine;
     s.ScanText = row.scanText;
     s.FoldText = row.foldText;
 }
 
-CardParamsBlock TLedThread::BuildCardParams(ScreenId id, const PanelParams& panel) const
+CardParamsBlock TLedThread::BuildCardParams(ScreenId id, const ScreenGeometry& panel) const
 {
     const Screen& s = screen(id);
-    return buildCardParams(s.FrameWidth, s.FrameHeight, panel.scanMode, s.ColourMode, panel.dataPolarity,
-                           panel.oePolarity, cardSettings());
+    return buildCardParams(s.FrameWidth, s.FrameHeight, panel.ScanStyle, s.ColourMode, panel.DataPol,
+                           panel.OePol, cardSettings());
 }
 
-void TLedThread::WriteParamFile(ScreenId id, const PanelParams& panel)
+void TLedThread::WriteParamFile(ScreenId id, const ScreenGeometry& panel)
 {
     UpdateFrameDescriptors(id, panel);
     CardParamsBlock block = BuildCardParams(id, panel);
@@ -103,7 +103,7 @@ void TLedThread::WriteParamFile(ScreenId id, const PanelParams& panel)
         prompts_->message(kAppTitle, written ? paramFileSuccess(id) : "创建文件失败！请重启软件！", PromptIcon::None);
 }
 
-void TLedThread::LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const PanelParams& panel)
+void TLedThread::LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const ScreenGeometry& panel)
 {
     UpdateFrameDescriptors(id, panel);
     if (!mac || !cardNet_)

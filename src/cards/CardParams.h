@@ -38,13 +38,3 @@ struct CardSettings {
 // frameWidth/frameHeight are the link's frame descriptors (for the vertical screen already exchanged).
 CardParamsBlock buildCardParams(int frameWidth, int frameHeight, int scanMode, std::string_view colourMode,
                                 int dataPolarity, int oePolarity, const CardSettings& settings);
-
-// The size, scan and colour lists of one screen page, as the dialog gives them.
-struct PanelParams {
-    int width = 0;
-    int height = 0;
-    int colourKind = 0;
-    int scanMode = 0;
-    int dataPolarity = 0;
-    int oePolarity = 0;
-};

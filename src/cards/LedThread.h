@@ -4,6 +4,7 @@
 // folders of the subsystems they belong to; Execute (the link worker) lives in src/link.
 
 #include "app/Screens.h"
+#include "app/Settings.h"
 #include "cards/CardPacket.h"
 #include "cards/CardParams.h"
 #include "platform/Bitmap.h"
@@ -83,20 +84,20 @@ public:
 
     // Frame descriptors and LedBitmap size of the screen from the dialog's values (the vertical screen
     // takes its long side, the dialog's height, as FrameWidth).
-    void UpdateFrameDescriptors(ScreenId id, const PanelParams& panel);
+    void UpdateFrameDescriptors(ScreenId id, const ScreenGeometry& panel);
     // The screen's parameter block from its descriptors as they stand.
-    CardParamsBlock BuildCardParams(ScreenId id, const PanelParams& panel) const;
+    CardParamsBlock BuildCardParams(ScreenId id, const ScreenGeometry& panel) const;
     CardSettings cardSettings() const;
 
     // Writes data/cs_h.bin (cs_s, cs_x) and reports the outcome in a message box.
-    void WriteParamFile(ScreenId id, const PanelParams& panel);
+    void WriteParamFile(ScreenId id, const ScreenGeometry& panel);
     void WriteParamFile_h(int w, int h, int colour, int scan, int data, int oe) { WriteParamFile(ScreenId::Horizontal, {w, h, colour, scan, data, oe}); }
     void WriteParamFile_s(int w, int h, int colour, int scan, int data, int oe) { WriteParamFile(ScreenId::Vertical, {w, h, colour, scan, data, oe}); }
     void WriteParamFile_x(int w, int h, int colour, int scan, int data, int oe) { WriteParamFile(ScreenId::Small, {w, h, colour, scan, data, oe}); }
 
     // Without a MAC only the descriptors are set. With one: connect, load the block, report in one message
     // box, disconnect after a success; the endpoint is closed at the end whatever the outcome.
-    void LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const PanelParams& panel);
+    void LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const ScreenGeometry& panel);
     void LoadCardParams_h(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Horizontal, mac, {w, h, colour, scan, data, oe}); }
     void LoadCardParams_s(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Vertical, mac, {w, h, colour, scan, data, oe}); }
     void LoadCardParams_x(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Small, mac, {w, h, colour, scan, data, oe}); }

@@ -2,6 +2,8 @@
 #include "cards/TaskQueue.h"
 #include "platform/Ansi.h"
 
+#include "cards/ReplyBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -11,16 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::vector<uint8_t> replyOf(const char* text, std::optional<uint8_t> seq = std::nullopt)
-{
-    AnsiString gbk = utf8ToAnsiLossy(text);
-    std::vector<uint8_t> bytes{0, 0};
-    bytes.insert(bytes.end(), gbk.begin(), gbk.end());
-    if (seq)
-        bytes.push_back(*seq);
-    return bytes;
-}
 
 // A network whose pauses are counted and whose reply "arrives" at a chosen pause; no socket is opened.
 struct CountedPauses {

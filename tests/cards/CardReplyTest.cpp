@@ -2,23 +2,14 @@
 #include "cards/CardTables.h"
 #include "platform/Ansi.h"
 
+#include "cards/ReplyBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
 namespace {
-
-// A status reply: two header bytes, the text in GBK, then an optional sequence byte.
-std::vector<uint8_t> replyOf(const char* text, std::optional<uint8_t> seq = std::nullopt)
-{
-    AnsiString gbk = utf8ToAnsiLossy(text);
-    std::vector<uint8_t> bytes{0xA1, 0xA1};
-    bytes.insert(bytes.end(), gbk.begin(), gbk.end());
-    if (seq)
-        bytes.push_back(*seq);
-    return bytes;
-}
 
 std::vector<uint8_t> cut(std::vector<uint8_t> bytes, size_t drop)
 {

@@ -1,6 +1,8 @@
 #include "cardsim/CardSim.h"
 #include "platform/Ansi.h"
 
+#include "cards/ReplyBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -59,16 +61,6 @@ std::vector<uint8_t> command(uint8_t cmd, size_t length)
     d[0] = d[1] = cmd;
     std::copy(kMac.begin(), kMac.end(), d.begin() + 2);
     return d;
-}
-
-std::vector<uint8_t> replyOf(const char* text, std::optional<uint8_t> seq = std::nullopt)
-{
-    AnsiString gbk = utf8ToAnsiLossy(text);
-    std::vector<uint8_t> bytes(2);
-    bytes.insert(bytes.end(), gbk.begin(), gbk.end());
-    if (seq)
-        bytes.push_back(*seq);
-    return bytes;
 }
 
 // Text and sequence part of a reply (bytes 0-1 are not examined).
