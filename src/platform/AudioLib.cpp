@@ -166,7 +166,7 @@ public:
         closeDevice();
     }
 
-    AudioStream streamCreateFile(const std::string& path) override
+    AudioHandle streamCreateFile(const std::string& path) override
     {
         {
             std::lock_guard lock(mutex_);
@@ -181,33 +181,33 @@ public:
         stream->lengthFrames = probe->lengthFrames();
         stream->probe = std::move(probe);
         std::lock_guard lock(mutex_);
-        AudioStream handle = nextHandle_++;
+        AudioHandle handle = nextHandle_++;
         streams_[handle] = std::move(stream);
         return handle;
     }
 
-    void streamFree(AudioStream handle) override
+    void streamFree(AudioHandle handle) override
     {
         std::lock_guard lock(mutex_);
         streams_.erase(handle);
         wake();
     }
 
-    uint64_t length(AudioStream handle) override
+    uint64_t length(AudioHandle handle) override
     {
         std::lock_guard lock(mutex_);
         Stream* s = find(handle);
         return s ? uint64_t(s->lengthFrames) * kAudioFrameBytes : 0;
     }
 
-    uint64_t position(AudioStream handle) override
+    uint64_t position(AudioHandle handle) override
     {
         std::lock_guard lock(mutex_);
         Stream* s = find(handle);
         return s ? uint64_t(settle(*s)) * kAudioFrameBytes : 0;
     }
 
-    void play(AudioStream handle, bool restart) override
+    void play(AudioHandle handle, bool restart) override
     {
         std::lock_guard lock(mutex_);
         Stream* s = find(handle);
@@ -222,7 +222,7 @@ public:
         wake();
     }
 
-    void pause(AudioStream handle) override
+    void pause(AudioHandle handle) override
     {
         std::lock_guard lock(mutex_);
         Stream* s = find(handle);
@@ -234,7 +234,7 @@ public:
         wake();
     }
 
-    void stop(AudioStream handle) override
+    void stop(AudioHandle handle) override
     {
         std::lock_guard lock(mutex_);
         Stream* s = find(handle);
@@ -245,7 +245,7 @@ public:
         wake();
     }
 
-    void seek(AudioStream handle, uint64_t bytes) override
+    void seek(AudioHandle handle, uint64_t bytes) override
     {
         std::lock_guard lock(mutex_);
         Stream* s = find(handle);
@@ -257,7 +257,7 @@ public:
         wake();
     }
 
-    AudioState state(AudioStream handle) override
+    AudioState state(AudioHandle handle) override
     {
         std::lock_guard lock(mutex_);
         Stream* s = find(handle);
@@ -267,7 +267,7 @@ public:
         return s->state;
     }
 
-    void spectrum(AudioStream handle, SpectrumBuffer& out) override
+    void spectrum(AudioHandle handle, SpectrumBuffer& out) override
     {
         std::lock_guard lock(mutex_);
         Stream* s = find(handle);
@@ -280,7 +280,7 @@ public:
         hann_.magnitudes(window_.data(), out);
     }
 
-    uint32_t level(AudioStream handle) override
+    uint32_t level(AudioHandle handle) override
     {
         std::lock_guard lock(mutex_);
         Stream* s = find(handle);
@@ -314,14 +314,14 @@ protected:
         return s.anchorFrame;
     }
 
-    Stream* find(AudioStream handle)
+    Stream* find(AudioHandle handle)
     {
         auto it = streams_.find(handle);
         return it == streams_.end() ? nullptr : it->second.get();
     }
 
     std::mutex mutex_;
-    std::map<AudioStream, std::shared_ptr<Stream>> streams_;
+    std::map<AudioHandle, std::shared_ptr<Stream>> streams_;
 
 private:
     // The last kFftSize frames heard, into window_; false when the stream is not playing.
@@ -335,7 +335,7 @@ private:
     }
 
     bool ready_ = false;
-    AudioStream nextHandle_ = 1;
+    AudioHandle nextHandle_ = 1;
     Hann hann_;
     std::array<int16_t, kFftSize * 2> window_{};
 };

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-using AudioStream = uint32_t;
-constexpr AudioStream kNoStream = 0;
+using AudioHandle = uint32_t;
+constexpr AudioHandle kNoStream = 0;
 
 // What state() reports.
 enum AudioState : int {
@@ -41,30 +41,30 @@ public:
 
     // The whole file as a stream (UTF-8 path); 0 when it cannot be opened or is not decodable MP3,
     // or when the device is not initialised.
-    virtual AudioStream streamCreateFile(const std::string& path) = 0;
-    virtual void streamFree(AudioStream stream) = 0;
+    virtual AudioHandle streamCreateFile(const std::string& path) = 0;
+    virtual void streamFree(AudioHandle stream) = 0;
 
-    virtual uint64_t length(AudioStream stream) = 0;
+    virtual uint64_t length(AudioHandle stream) = 0;
     // What has been heard so far: the device's queued audio does not count.
-    virtual uint64_t position(AudioStream stream) = 0;
-    double bytesToSeconds(AudioStream, uint64_t bytes) const { return double(bytes) / kAudioBytesPerSecond; }
+    virtual uint64_t position(AudioHandle stream) = 0;
+    double bytesToSeconds(AudioHandle, uint64_t bytes) const { return double(bytes) / kAudioBytesPerSecond; }
 
     // restart: from the beginning; otherwise from the current position.
-    virtual void play(AudioStream stream, bool restart) = 0;
-    virtual void pause(AudioStream stream) = 0;
+    virtual void play(AudioHandle stream, bool restart) = 0;
+    virtual void pause(AudioHandle stream) = 0;
     // Stops where it is; the position stays.
-    virtual void stop(AudioStream stream) = 0;
+    virtual void stop(AudioHandle stream) = 0;
     // Byte position, rounded down to a whole frame and kept within the length; the sample there is
     // the one heard next.
-    virtual void seek(AudioStream stream, uint64_t bytes) = 0;
-    virtual AudioState state(AudioStream stream) = 0;
+    virtual void seek(AudioHandle stream, uint64_t bytes) = 0;
+    virtual AudioState state(AudioHandle stream) = 0;
 
     // Magnitudes of a 1024-point FFT of what was heard last (Hann window, both channels mixed; a
     // full-scale sine on a bin's centre reads about 1). Silence while the stream is not playing; the
     // buffer is left as it is for no stream.
-    virtual void spectrum(AudioStream stream, SpectrumBuffer& out) = 0;
+    virtual void spectrum(AudioHandle stream, SpectrumBuffer& out) = 0;
     // Peak of what was heard last: low word left, high word right, each 0 to 32768; 0 when not playing.
-    virtual uint32_t level(AudioStream stream) = 0;
+    virtual uint32_t level(AudioHandle stream) = 0;
 };
 
 // ALSA "default", or the silent device when TELLURA_AUDIO=null.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-FakeAudioLib::FakeStream* FakeAudioLib::find(AudioStream stream)
+FakeAudioLib::FakeStream* FakeAudioLib::find(AudioHandle stream)
 {
     auto it = streams.find(stream);
     return it == streams.end() ? nullptr : &it->second;
@@ -13,7 +13,7 @@ FakeAudioLib::FakeStream* FakeAudioLib::last()
     return find(last_);
 }
 
-void FakeAudioLib::advance(AudioStream stream, double seconds)
+void FakeAudioLib::advance(AudioHandle stream, double seconds)
 {
     FakeStream* s = find(stream);
     if (!s || s->state != kAudioPlaying)
@@ -29,37 +29,37 @@ void FakeAudioLib::free()
     streams.clear();
 }
 
-AudioStream FakeAudioLib::streamCreateFile(const std::string& path)
+AudioHandle FakeAudioLib::streamCreateFile(const std::string& path)
 {
     calls.push_back("open " + path);
     auto it = files.find(path);
     if (it == files.end())
         return kNoStream;
-    AudioStream handle = next_++;
+    AudioHandle handle = next_++;
     streams[handle] = FakeStream{path, it->second};
     last_ = handle;
     return handle;
 }
 
-void FakeAudioLib::streamFree(AudioStream stream)
+void FakeAudioLib::streamFree(AudioHandle stream)
 {
     if (streams.erase(stream))
         calls.push_back("free " + std::to_string(stream));
 }
 
-uint64_t FakeAudioLib::length(AudioStream stream)
+uint64_t FakeAudioLib::length(AudioHandle stream)
 {
     FakeStream* s = find(stream);
     return s ? s->length : 0;
 }
 
-uint64_t FakeAudioLib::position(AudioStream stream)
+uint64_t FakeAudioLib::position(AudioHandle stream)
 {
     FakeStream* s = find(stream);
     return s ? s->position : 0;
 }
 
-void FakeAudioLib::play(AudioStream stream, bool restart)
+void FakeAudioLib::play(AudioHandle stream, bool restart)
 {
     FakeStream* s = find(stream);
     if (!s)
@@ -70,7 +70,7 @@ void FakeAudioLib::play(AudioStream stream, bool restart)
     s->state = kAudioPlaying;
 }
 
-void FakeAudioLib::pause(AudioStream stream)
+void FakeAudioLib::pause(AudioHandle stream)
 {
     FakeStream* s = find(stream);
     if (!s)
@@ -80,7 +80,7 @@ void FakeAudioLib::pause(AudioStream stream)
         s->state = kAudioPaused;
 }
 
-void FakeAudioLib::stop(AudioStream stream)
+void FakeAudioLib::stop(AudioHandle stream)
 {
     FakeStream* s = find(stream);
     if (!s)
@@ -89,7 +89,7 @@ void FakeAudioLib::stop(AudioStream stream)
     s->state = kAudioStopped;
 }
 
-void FakeAudioLib::seek(AudioStream stream, uint64_t bytes)
+void FakeAudioLib::seek(AudioHandle stream, uint64_t bytes)
 {
     FakeStream* s = find(stream);
     if (!s)
@@ -98,19 +98,19 @@ void FakeAudioLib::seek(AudioStream stream, uint64_t bytes)
     s->position = std::min(s->length, bytes / kAudioFrameBytes * kAudioFrameBytes);
 }
 
-AudioState FakeAudioLib::state(AudioStream stream)
+AudioState FakeAudioLib::state(AudioHandle stream)
 {
     FakeStream* s = find(stream);
     return s ? s->state : kAudioStopped;
 }
 
-void FakeAudioLib::spectrum(AudioStream stream, SpectrumBuffer& out)
+void FakeAudioLib::spectrum(AudioHandle stream, SpectrumBuffer& out)
 {
     if (FakeStream* s = find(stream))
         out = s->spectrum;
 }
 
-uint32_t FakeAudioLib::level(AudioStream stream)
+uint32_t FakeAudioLib::level(AudioHandle stream)
 {
     FakeStream* s = find(stream);
     return s ? s->level : 0;

@@ -24,32 +24,32 @@ public:
     bool initSucceeds = true;
     uint32_t versionWord = kAudioLibVersion;
 
-    std::map<AudioStream, FakeStream> streams;
+    std::map<AudioHandle, FakeStream> streams;
     // "open <path>", "free <h>", "play <h>", "restart <h>", "pause <h>", "stop <h>", "seek <h> <bytes>".
     std::vector<std::string> calls;
 
     // The stream opened last, or nullptr.
     FakeStream* last();
-    FakeStream* find(AudioStream stream);
+    FakeStream* find(AudioHandle stream);
     // Moves a playing stream on by the given seconds; it stops at its end as real playback does.
-    void advance(AudioStream stream, double seconds);
+    void advance(AudioHandle stream, double seconds);
 
     uint32_t version() override { return versionWord; }
     bool init(int device, int frequency) override { return initSucceeds; }
     void free() override;
-    AudioStream streamCreateFile(const std::string& path) override;
-    void streamFree(AudioStream stream) override;
-    uint64_t length(AudioStream stream) override;
-    uint64_t position(AudioStream stream) override;
-    void play(AudioStream stream, bool restart) override;
-    void pause(AudioStream stream) override;
-    void stop(AudioStream stream) override;
-    void seek(AudioStream stream, uint64_t bytes) override;
-    AudioState state(AudioStream stream) override;
-    void spectrum(AudioStream stream, SpectrumBuffer& out) override;
-    uint32_t level(AudioStream stream) override;
+    AudioHandle streamCreateFile(const std::string& path) override;
+    void streamFree(AudioHandle stream) override;
+    uint64_t length(AudioHandle stream) override;
+    uint64_t position(AudioHandle stream) override;
+    void play(AudioHandle stream, bool restart) override;
+    void pause(AudioHandle stream) override;
+    void stop(AudioHandle stream) override;
+    void seek(AudioHandle stream, uint64_t bytes) override;
+    AudioState state(AudioHandle stream) override;
+    void spectrum(AudioHandle stream, SpectrumBuffer& out) override;
+    uint32_t level(AudioHandle stream) override;
 
 private:
-    AudioStream next_ = 1;
-    AudioStream last_ = kNoStream;
+    AudioHandle next_ = 1;
+    AudioHandle last_ = kNoStream;
 };

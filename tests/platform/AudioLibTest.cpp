@@ -29,14 +29,14 @@ struct SilentDevice : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(audio->init(-1, kAudioFrequency)); }
     void TearDown() override { audio->free(); }
 
-    AudioStream openTone()
+    AudioHandle openTone()
     {
-        AudioStream stream = audio->streamCreateFile(kTone);
+        AudioHandle stream = audio->streamCreateFile(kTone);
         EXPECT_NE(stream, kNoStream);
         return stream;
     }
-    uint32_t left(AudioStream s) { return audio->level(s) & 0xFFFF; }
-    uint32_t right(AudioStream s) { return audio->level(s) >> 16; }
+    uint32_t left(AudioHandle s) { return audio->level(s) & 0xFFFF; }
+    uint32_t right(AudioHandle s) { return audio->level(s) >> 16; }
 };
 
 fs::path writeTemp(const std::string& name, const std::string& bytes)
@@ -50,7 +50,7 @@ fs::path writeTemp(const std::string& name, const std::string& bytes)
 
 TEST_F(SilentDevice, LengthIsTheEncodedSamplesWithoutEncoderDelayOrPadding)
 {
-    AudioStream stream = openTone();
+    AudioHandle stream = openTone();
     EXPECT_EQ(audio->length(stream), bytesAt(kToneFrames));
     EXPECT_DOUBLE_EQ(audio->bytesToSeconds(stream, audio->length(stream)), 2.0);
     EXPECT_EQ(audio->state(stream), kAudioStopped);
@@ -59,7 +59,7 @@ TEST_F(SilentDevice, LengthIsTheEncodedSamplesWithoutEncoderDelayOrPadding)
 
 TEST_F(SilentDevice, PositionIsWhatTheClockSaysWasPlayedAndTheEndStops)
 {
-    AudioStream stream = openTone();
+    AudioHandle stream = openTone();
     audio->play(stream, true);
     EXPECT_EQ(audio->state(stream), kAudioPlaying);
     EXPECT_EQ(audio->position(stream), 0u);
@@ -89,7 +89,7 @@ TEST_F(SilentDevice, HoursOfPlayingKeepTheClockExactly)
 {
     // Only a stream's distance from its start matters, however long the device has been open.
     now += std::chrono::hours(100);
-    AudioStream stream = openTone();
+    AudioHandle stream = openTone();
     audio->play(stream, true);
     now += 1500ms;
     EXPECT_EQ(audio->position(stream), bytesAt(kAudioFrequency * 3 / 2));
@@ -97,7 +97,7 @@ TEST_F(SilentDevice, HoursOfPlayingKeepTheClockExactly)
 
 TEST_F(SilentDevice, SeekLandsOnTheRequestedSampleInEveryState)
 {
-    AudioStream stream = openTone();
+    AudioHandle stream = openTone();
     audio->seek(stream, bytesAt(kAudioFrequency) + 3); // rounds down to the frame
     EXPECT_EQ(audio->position(stream), bytesAt(kAudioFrequency));
     audio->play(stream, false);
@@ -116,7 +116,7 @@ TEST_F(SilentDevice, TheDecodedToneStartsWhereItWasEncoded)
 {
     // Level and spectrum look at the last 1024 frames heard, so a seek that missed by a frame's worth
     // (or an encoder delay left in) would move the onset past these marks.
-    AudioStream stream = openTone();
+    AudioHandle stream = openTone();
     audio->play(stream, true);
     audio->seek(stream, bytesAt(kOnsetFrame - kMp3FrameSamples / 2));
     EXPECT_LT(left(stream), 1000u);
@@ -126,7 +126,7 @@ TEST_F(SilentDevice, TheDecodedToneStartsWhereItWasEncoded)
 
 TEST_F(SilentDevice, LevelFollowsEachChannelsAmplitude)
 {
-    AudioStream stream = openTone();
+    AudioHandle stream = openTone();
     audio->play(stream, true);
     now += 1500ms;
     EXPECT_NEAR(left(stream), 16384, 1600);
@@ -137,7 +137,7 @@ TEST_F(SilentDevice, LevelFollowsEachChannelsAmplitude)
 
 TEST_F(SilentDevice, SpectrumPeaksInTheTonesBin)
 {
-    AudioStream stream = openTone();
+    AudioHandle stream = openTone();
     SpectrumBuffer bins;
     bins.fill(7.0f);
     audio->play(stream, true);
@@ -159,8 +159,8 @@ TEST_F(SilentDevice, SpectrumPeaksInTheTonesBin)
 
 TEST_F(SilentDevice, StreamsPlayIndependently)
 {
-    AudioStream a = openTone();
-    AudioStream b = openTone();
+    AudioHandle a = openTone();
+    AudioHandle b = openTone();
     EXPECT_NE(a, b);
     audio->play(a, true);
     now += 500ms;
@@ -200,7 +200,7 @@ TEST_F(SilentDevice, WhatIsNotDecodableMp3GivesNoStream)
 
 TEST_F(SilentDevice, NoStreamIsHarmlessAndStopped)
 {
-    for (AudioStream none : {kNoStream, AudioStream(4711)}) {
+    for (AudioHandle none : {kNoStream, AudioHandle(4711)}) {
         audio->play(none, true);
         audio->pause(none);
         audio->seek(none, 1000);
@@ -219,7 +219,7 @@ TEST_F(SilentDevice, NoStreamIsHarmlessAndStopped)
 
 TEST_F(SilentDevice, FreeReleasesEveryStreamAndNothingOpensBeforeInit)
 {
-    AudioStream stream = openTone();
+    AudioHandle stream = openTone();
     audio->free();
     EXPECT_EQ(audio->length(stream), 0u);
     EXPECT_EQ(audio->streamCreateFile(kTone), kNoStream);
