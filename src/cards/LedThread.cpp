@@ -52,7 +52,13 @@ void TLedThread::Terminate()
     wakeSignal_.notify_all();
 }
 
-void TLedThread::Wake() { wakeSignal_.notify_all(); }
+void TLedThread::Wake()
+{
+    // Taking the lock orders the caller's flag change before the worker's next look, so no wake is lost
+    // between the worker's test and its wait.
+    { std::lock_guard lock(wakeMutex_); }
+    wakeSignal_.notify_all();
+}
 
 bool TLedThread::WaitWhileSuspended()
 {

@@ -6,7 +6,9 @@
 #include "app/Screens.h"
 #include "app/Settings.h"
 #include "cards/CardPacket.h"
+#include "cards/CardTables.h"
 #include "cards/CardParams.h"
+#include "link/PlaneEncoder.h"
 #include "platform/Bitmap.h"
 
 #include <array>
@@ -40,6 +42,11 @@ public:
         Bitmap LedBitmap; // always landscape, 24 bits per pixel
         // Guards the pending frame and its size fields; never held while waiting for a card.
         std::mutex FrameLock;
+        // The pixels of the last hand-over, which the worker takes instead of reading LedBitmap, and the
+        // size words it places into bytes 0-3 of the red plane when it takes them (little-endian width
+        // div 8, low 16 bits of the height).
+        Bitmap PendingFrame;
+        std::array<uint8_t, 4> SizeWords{};
     };
 
     // The worker does not run until the first Resume when createSuspended is true.
@@ -102,6 +109,45 @@ public:
     void LoadCardParams_s(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Vertical, mac, {w, h, colour, scan, data, oe}); }
     void LoadCardParams_x(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Small, mac, {w, h, colour, scan, data, oe}); }
 
+    // ---- The live link (src/link) ----
+    // What the link reads of the main window and its dialogs, copied on the UI thread so that the worker
+    // never touches a widget. Per screen, index = screenIndex().
+    struct LinkSettings {
+        std::array<bool, 3> used{};       // ScreenKind1..3 of the working screen settings
+        std::array<int, 3> colourKind{};  // ScreenStyle1..3
+        std::array<int, 3> extent{};      // of the buffer switch: the frame bitmap's long side or the screen's, the larger
+        std::array<int, 3> effect{}, speed{}, pause{}; // Effect, Speed, RollStay of the working text effects
+        int lightLevel = 0;
+    };
+    // Called on the UI thread whenever the link needs a fresh copy (opening, closing, RefreshLinkSettings).
+    void setLinkSettingsSource(std::function<LinkSettings()> source) { linkSettingsSource_ = std::move(source); }
+    // Takes a fresh copy now (UI thread), e.g. after a frame is drawn or the brightness is stepped.
+    void RefreshLinkSettings();
+    LinkSettings linkSettings() const;
+    // Where the worker's timeout lines go; the sink hands them to the UI thread and never waits.
+    void setMonitor(std::function<void(std::string)> line) { monitor_ = std::move(line); }
+
+    // Opens the link: greets every listed card of every used screen, sets the frame sizes and colour
+    // modes, lets the worker run and asks for the brightness. UI thread; blocks while cards answer.
+    void ConnectCards();
+    // Closes the link: stops the worker at a stopping point, says goodbye to every listed card of every
+    // used screen and closes the three endpoints.
+    void DisconnectCards();
+
+    using ConnectionFlags = std::array<std::atomic<uint8_t>, kMaxCards>;
+    std::array<ConnectionFlags, 3> CardConnected{};
+    ConnectionFlags& CardConnected_h() { return CardConnected[0]; }
+    ConnectionFlags& CardConnected_s() { return CardConnected[1]; }
+    ConnectionFlags& CardConnected_x() { return CardConnected[2]; }
+    std::atomic<bool> LinkPaused{false};
+    // True while the worker stands at one of its stopping points.
+    bool WorkerAtStop() const { return atStop_; }
+
+    // RedPlane_* followed by GreenPlane_*, per screen.
+    std::array<PlaneArea, 3> Planes{};
+    PlaneArea& planes(ScreenId id) { return Planes[screenIndex(id)]; }
+    // ---- end of the live link ----
+
 protected:
     // The link worker; runs on its own thread from the first Resume until the stop request.
     virtual void Execute();
@@ -122,4 +168,22 @@ private:
     CardNet* cardNet_ = nullptr;
     Prompts* prompts_ = nullptr;
     std::function<bool()> playAfterDisconnect_;
+    // Live link.
+    bool standWhilePaused();
+    bool idleUntilWork();
+    void brightnessPass();
+    void framePass(ScreenId id);
+    enum class Sent { Acknowledged, Failed, Stopped };
+    Sent acknowledgedSend(ScreenId id, int code, size_t length, uint8_t seq);
+    bool sendPlane(ScreenId id, size_t card, const Mac& mac, bool green, int frameBytes, int fullPackets, int tailBytes);
+    void monitorLine(ScreenId id, const std::string& cardLine, const std::string& text);
+    std::function<LinkSettings()> linkSettingsSource_;
+    mutable std::mutex settingsLock_;
+    LinkSettings settings_;
+    std::array<std::vector<std::string>, 3> linkCards_; // the card lists as the link opened
+    std::function<void(std::string)> monitor_;
+    std::atomic<bool> atStop_{false};
+    std::atomic<bool> finished_{false}; // the worker's body has returned
+    std::condition_variable stopSignal_;
+    std::array<Bitmap, 3> takenFrame_;
 };

@@ -1,0 +1,155 @@
+// Opening and closing the live link: greeting and leaving the cards, the frame sizes and colour modes,
+// and the hand-shake with the worker at its stopping points.
+
+#include "cards/CardNet.h"
+#include "cards/CardParams.h"
+#include "cards/LedThread.h"
+#include "platform/Prompts.h"
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+namespace {
+
+constexpr int kGreetTries = 5, kGreetPolls = 100, kGreetPauseMs = 1;
+constexpr int kFarewellTries = 2, kFarewellPolls = 50, kFarewellPauseMs = 1;
+constexpr auto kPauseBeforeFarewell = std::chrono::milliseconds(100);
+
+// Bytes of one plane per pixel of the frame's base side for a scan and fold pair; nothing for a pair the
+// card parameters never set.
+std::optional<int> planeFactor(const std::string& scan, const std::string& fold)
+{
+    if (scan == "16扫")
+        return 16;
+    for (int i = 0; i < 10; ++i) {
+        const ScanRow& row = scanRow(i);
+        if (scan == row.scanText && fold == row.foldText)
+            return row.rowsPerLine; // equals scan lines times (folds + 1) for every pair
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void TLedThread::RefreshLinkSettings()
+{
+    if (!linkSettingsSource_)
+        return;
+    LinkSettings fresh = linkSettingsSource_();
+    {
+        std::lock_guard lock(settingsLock_);
+        settings_ = fresh;
+    }
+    Wake(); // a screen taken into use may have a frame waiting
+}
+
+TLedThread::LinkSettings TLedThread::linkSettings() const
+{
+    std::lock_guard lock(settingsLock_);
+    return settings_;
+}
+
+void TLedThread::ConnectCards()
+{
+    RefreshLinkSettings();
+    const LinkSettings settings = linkSettings();
+    auto tell = [this](const std::string& text) {
+        if (prompts_)
+            prompts_->message(kAppTitle, text, PromptIcon::None);
+    };
+
+    for (ScreenId id : kAllScreens) {
+        const int i = screenIndex(id);
+        for (auto& flag : CardConnected[i])
+            flag = 0;
+        linkCards_[i] = cardNet_ ? cardNet_->tables().lines(id) : std::vector<std::string>{};
+        if (linkCards_[i].size() > kMaxCards)
+            linkCards_[i].resize(kMaxCards);
+        if (!settings.used[i] || !cardNet_)
+            continue;
+        CardNet& net = *cardNet_;
+        for (size_t card = 0; card < linkCards_[i].size(); ++card) {
+            const std::string& line = linkCards_[i][card];
+            const Mac mac = macFromListLine(line);
+            if (Status opened = net.OpenEndpoint(id); !opened) {
+                tell(opened.error());
+                break;
+            }
+            if (!net.AwaitReply(id, ReplyCode::Connect, net.Packet.connect(mac), kGreetTries, kGreetPolls,
+                                kGreetPauseMs)) {
+                tell(macText(mac) + "->连接超时！");
+                CardConnected[i][card] = 0;
+                continue;
+            }
+            CardConnected[i][card] = 1;
+            if (!net.AwaitReply(id, ReplyCode::SyncMode, net.Packet.syncMode(mac), kGreetTries, kGreetPolls,
+                                kGreetPauseMs)) {
+                tell(macText(mac) + "->切换同步模式失败！");
+                CardConnected[i][card] = 0;
+            }
+        }
+    }
+
+    for (ScreenId id : kAllScreens) {
+        Screen& s = screen(id);
+        std::lock_guard lock(s.FrameLock);
+        const int base = id == ScreenId::Vertical ? s.FrameHeight : s.FrameWidth;
+        if (auto factor = planeFactor(s.ScanText, s.FoldText))
+            s.FrameBytes = base * *factor;
+        s.FullPackets = static_cast<uint16_t>(s.FrameBytes / static_cast<int>(kCardDataBytes));
+        s.TailBytes = static_cast<uint16_t>(s.FrameBytes % static_cast<int>(kCardDataBytes));
+        s.ColourMode = colourModeText(settings.colourKind[screenIndex(id)]);
+    }
+
+    Resume();
+    LinkPaused = false;
+    BrightnessPending = true;
+    Wake();
+}
+
+void TLedThread::DisconnectCards()
+{
+    LinkPaused = true;
+    Wake();
+    std::this_thread::sleep_for(kPauseBeforeFarewell);
+    {
+        // The worker sends nothing more once it stands at a stopping point; a worker that never ran sends
+        // nothing at all.
+        std::unique_lock lock(wakeMutex_);
+        if (worker_.joinable())
+            stopSignal_.wait(lock, [this] { return atStop_ || terminated_ || finished_; });
+    }
+    Suspend();
+
+    struct CloseAll {
+        CardNet* net;
+        ~CloseAll()
+        {
+            if (net)
+                for (ScreenId id : kAllScreens)
+                    net->CloseEndpoint(id);
+        }
+    } closeAll{cardNet_};
+    if (!cardNet_)
+        return;
+
+    RefreshLinkSettings();
+    const LinkSettings settings = linkSettings();
+    CardNet& net = *cardNet_;
+    for (ScreenId id : kAllScreens) {
+        const int i = screenIndex(id);
+        if (!settings.used[i])
+            continue;
+        const auto& lines = net.tables().lines(id);
+        for (size_t card = 0; card < lines.size() && card < kMaxCards; ++card) {
+            const Mac mac = macFromListLine(lines[card]);
+            if (!net.OpenEndpoint(id))
+                break;
+            const bool play = playAfterDisconnect_ && playAfterDisconnect_();
+            if (net.AwaitReply(id, ReplyCode::Disconnect, net.Packet.disconnect(mac, play), kFarewellTries,
+                               kFarewellPolls, kFarewellPauseMs))
+                CardConnected[i][card] = 0;
+        }
+    }
+}
