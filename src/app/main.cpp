@@ -1,1 +1,53 @@
-int main() { return 0; }
+// Tellura: one copy at a time; every window created once; the main window's first show starts the work.
+
+#include "app/ui/FormMain.h"
+#include "app/ui/QtPrompts.h"
+#include "app/ui/Startup.h"
+#include "platform/AudioLib.h"
+#include "platform/Paths.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    SingleInstanceLock lock;
+    switch (lock.acquire()) {
+    case SingleInstanceLock::Outcome::AlreadyRunning:
+        return 0;
+    case SingleInstanceLock::Outcome::Failed:
+        // Not a second copy: say why nothing starts.
+        std::fprintf(stderr, "tellura: %s\n", lock.error().c_str());
+        return 2;
+    case SingleInstanceLock::Outcome::Acquired:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tellura");
+    // Closing the main window ends the program even while the control bar is still shown.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtPrompts prompts;
+    auto audio = createAudioLib();
+    AppServices services{prompts, *audio, appDirectory(), {}};
+    try {
+        auto windows = createWindows(services);
+        if (!windows)
+            return 0;
+        windows->MainForm->show();
+        // For bench/startup-time: end as soon as the main window has been shown.
+        if (qEnvironmentVariableIsSet("TELLURA_QUIT_WHEN_SHOWN"))
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        return app.exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, "Tellura", QString::fromStdString(e.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, "Tellura", QString());
+    }
+    return 0;
+}

@@ -1,0 +1,265 @@
+#include "app/ConfigFile.h"
+
+#include "app/Screens.h"
+#include "platform/Ansi.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr const char* kScreenParam = "ScreenParam";
+constexpr const char* kFontEffect = "FontEffect";
+constexpr const char* kGuanggao = "Guanggao";
+constexpr const char* kOptions = "Options";
+
+constexpr IntRange kAnyValue{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+
+std::string withDigit(const char* key, ScreenId id) { return key + std::to_string(screenInfo(id).settingsDigit); }
+
+// One list of keys per section serves reading and writing, so the two cannot drift apart. A reader starts
+// from the defaults and keeps a field's value when its key is missing or unreadable.
+struct Reader {
+    const IniFile& ini;
+    const char* section;
+
+    void integer(const std::string& key, int32_t& field, IntRange range = kAnyValue)
+    {
+        field = range.clamp(ini.readInteger(section, key, field));
+    }
+    template <typename Flag>
+    void useFlag(const std::string& key, Flag& field)
+    {
+        field = ini.readUseFlag(section, key) ? 1 : 0;
+    }
+    template <typename Flag>
+    void boolean(const std::string& key, Flag& field)
+    {
+        field = ini.readBool(section, key, field != 0) ? 1 : 0;
+    }
+    void text(const std::string& key, std::string& field)
+    {
+        if (const auto v = ini.value(section, key))
+            field = ansiToUtf8Lossy(*v);
+    }
+};
+
+struct Writer {
+    IniFile& ini;
+    const char* section;
+
+    void integer(const std::string& key, int32_t field, IntRange = kAnyValue) { ini.writeInteger(section, key, field); }
+    template <typename Flag>
+    void useFlag(const std::string& key, Flag field)
+    {
+        ini.writeBool(section, key, field != 0);
+    }
+    template <typename Flag>
+    void boolean(const std::string& key, Flag field)
+    {
+        ini.writeBool(section, key, field != 0);
+    }
+    void text(const std::string& key, const std::string& field) { ini.writeString(section, key, utf8ToAnsiLossy(field)); }
+};
+
+// S is ScreenSettings or const ScreenSettings: the same list reads and writes.
+template <typename S, typename V>
+void visitScreenSettings(S& s, V&& v)
+{
+    v.integer("Com", s.Com);
+    v.integer("Rate", s.Rate, kRateRange);
+    for (const ScreenId id : kAllScreens)
+        v.useFlag(withDigit("ScreenKind", id), s.ScreenKind[screenIndex(id)]);
+    for (const ScreenId id : kAllScreens)
+        v.integer(withDigit("Flash", id), s.Flash[screenIndex(id)]);
+    for (const ScreenId id : kAllScreens) {
+        auto& g = s.Screen[screenIndex(id)];
+        v.integer(withDigit("ScreenWidth", id), g.ScreenWidth, kScreenWidthRange[screenIndex(id)]);
+        v.integer(withDigit("ScreenHeight", id), g.ScreenHeight, kScreenHeightRange[screenIndex(id)]);
+        v.integer(withDigit("ScreenStyle", id), g.ScreenStyle, kScreenStyleRange);
+        v.integer(withDigit("ScanStyle", id), g.ScanStyle, kScanStyleRange);
+        v.integer(withDigit("DataPol", id), g.DataPol, kPolarityRange);
+        v.integer(withDigit("OePol", id), g.OePol, kPolarityRange);
+        v.integer(withDigit("FrameType", id), g.FrameType);
+    }
+}
+
+template <typename S, typename V>
+void visitEffectSettings(S& s, V&& v)
+{
+    v.integer("AutoPara", s.AutoPara);
+    v.integer("ParaLen", s.ParaLen, kParaLenRange);
+    v.integer("Align", s.Align);
+    v.integer("Jump", s.Jump);
+    for (const ScreenId id : kAllScreens) {
+        auto& e = s.Screen[screenIndex(id)];
+        v.text(withDigit("Font", id), e.Font);
+        v.integer(withDigit("Color", id), e.Color);
+        v.integer(withDigit("Bold", id), e.Bold);
+        v.integer(withDigit("Italic", id), e.Italic);
+        v.integer(withDigit("Row", id), e.Row);
+        v.integer(withDigit("AutoSize", id), e.AutoSize);
+        v.integer(withDigit("SizeWidth", id), e.SizeWidth, kCharSizeRange);
+        v.integer(withDigit("SizeHeight", id), e.SizeHeight, kCharSizeRange);
+        v.boolean(withDigit("Zjj", id), e.Zjj);
+        v.integer(withDigit("Effect", id), e.Effect, kEffectRange);
+        v.integer(withDigit("Speed", id), e.Speed, kSpeedRange);
+        v.integer(withDigit("RollStay", id), e.RollStay, kRollStayRange);
+    }
+}
+
+template <typename S, typename V>
+void visitAdvert(S& s, V&& v)
+{
+    v.boolean("OneTwo", s.oneRow);
+    v.integer("zit", s.fontIndex, IntRange{-1, kAnyValue.max});
+    v.integer("yans", s.colourIndex);
+    v.integer("dax", s.sizeIndex, kAdvertSizeIndexRange);
+    v.boolean("zut", s.bold);
+    v.boolean("xiet", s.italic);
+    v.integer("tej", s.effect, kEffectRange);
+    v.integer("sud", s.speed, kSpeedRange);
+    v.integer("tingl", s.pause, kRollStayRange);
+    v.text("hang1", s.line1);
+    v.text("hang2", s.line2);
+    v.boolean("play", s.playAfterDisconnect);
+}
+
+template <typename S, typename V>
+void visitOptions(S& s, V&& v)
+{
+    v.integer("AutoPlayLoopMode", s.playMode);
+    v.integer("AutoPlayTimeFile", s.fileGap, kPlayGapRange);
+    v.integer("AutoPlayTimeText", s.captionGap, kPlayGapRange);
+    v.useFlag("AutoPlayCaption", s.autoCaption);
+    v.text("LastOpenFile", s.lastPlaylist);
+}
+
+std::string cardKey(ScreenId id, const std::string& rest)
+{
+    return std::string("mac_") + screenInfo(id).letter + rest;
+}
+
+StoredCardList readCards(const IniFile& ini, ScreenId id)
+{
+    StoredCardList list;
+    const int count = IntRange{0, kMaxCardsPerScreen}.clamp(ini.readInteger(kScreenParam, cardKey(id, "_count"), 0));
+    list.cards.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        auto& card = list.cards[size_t(i)];
+        const std::string n = std::to_string(i);
+        card.line = ansiToUtf8Lossy(ini.readString(kScreenParam, cardKey(id, n), ""));
+        ini.readRecord(kScreenParam, cardKey(id, n + "buf"), card.record);
+    }
+    return list;
+}
+
+void writeCards(IniFile& ini, ScreenId id, const StoredCardList& list)
+{
+    const int count = int(std::min<size_t>(list.cards.size(), kMaxCardsPerScreen));
+    ini.writeInteger(kScreenParam, cardKey(id, "_count"), count);
+    for (int i = 0; i < count; ++i) {
+        const auto& card = list.cards[size_t(i)];
+        const std::string n = std::to_string(i);
+        ini.writeString(kScreenParam, cardKey(id, n), utf8ToAnsiLossy(card.line));
+        ini.writeRecord(kScreenParam, cardKey(id, n + "buf"), card.record);
+    }
+}
+
+} // namespace
+
+ScreenSettings storedScreenDefaults()
+{
+    ScreenSettings s;
+    s.Com = 0;
+    s.Rate = 3;
+    s.ScreenKind = {0, 0, 0};
+    s.Flash = {1, 1, 1};
+    const std::array<std::pair<int32_t, int32_t>, 3> sizes{{{256, 32}, {32, 256}, {256, 32}}};
+    for (size_t i = 0; i < 3; ++i) {
+        ScreenGeometry& g = s.Screen[i];
+        g.ScreenWidth = sizes[i].first;
+        g.ScreenHeight = sizes[i].second;
+        g.ScreenStyle = 0;
+        g.ScanStyle = 0;
+        g.DataPol = 0;
+        g.OePol = 1;
+        g.FrameType = 0;
+    }
+    return s;
+}
+
+EffectSettings storedEffectDefaults()
+{
+    EffectSettings s;
+    s.AutoPara = 0;
+    s.ParaLen = 2;
+    s.Align = 1;
+    s.Jump = 1;
+    for (ScreenEffect& e : s.Screen) {
+        e.Font = "宋体";
+        e.Color = 1;
+        e.Bold = 0;
+        e.Italic = 0;
+        e.Row = 1;
+        e.AutoSize = 3;
+        e.SizeWidth = 24;
+        e.SizeHeight = 24;
+        e.Zjj = 0;
+        e.Effect = 0;
+        e.Speed = 1;
+        e.RollStay = 1;
+    }
+    return s;
+}
+
+ConfigState readConfig(const IniFile& ini)
+{
+    ConfigState st;
+    st.LightLevel = kLightRange.clamp(ini.readInteger(kScreenParam, "Light", st.LightLevel));
+    visitScreenSettings(st.screens, Reader{ini, kScreenParam});
+    for (const ScreenId id : kAllScreens)
+        st.cards[screenIndex(id)] = readCards(ini, id);
+    visitEffectSettings(st.effects, Reader{ini, kFontEffect});
+    visitAdvert(st.advert, Reader{ini, kGuanggao});
+    // The colour list is rebuilt at the first show; an index it does not hold selects its first entry.
+    if (st.advert.colourIndex < 0 || st.advert.colourIndex > 2)
+        st.advert.colourIndex = 0;
+    visitOptions(st.options, Reader{ini, kOptions});
+    // Four entries: a larger index selects the first, a negative one selects none.
+    if (st.options.playMode >= 4)
+        st.options.playMode = 0;
+    else if (st.options.playMode < 0)
+        st.options.playMode = -1;
+    return st;
+}
+
+ConfigState readConfig(const std::string& path)
+{
+    const auto ini = IniFile::load(path);
+    return ini ? readConfig(*ini) : ConfigState{};
+}
+
+void storeConfig(IniFile& ini, const ConfigState& state)
+{
+    ini.writeInteger(kScreenParam, "Light", state.LightLevel);
+    visitScreenSettings(state.screens, Writer{ini, kScreenParam});
+    for (const ScreenId id : kAllScreens)
+        writeCards(ini, id, state.cards[screenIndex(id)]);
+    visitEffectSettings(state.effects, Writer{ini, kFontEffect});
+    visitAdvert(state.advert, Writer{ini, kGuanggao});
+    visitOptions(state.options, Writer{ini, kOptions});
+}
+
+Status writeConfig(const std::string& path, const ConfigState& state)
+{
+    auto ini = IniFile::load(path);
+    // Saving over a file that could not be read would lose the keys and sections kept for others.
+    if (!ini)
+        return Status::failure("设置未保存，无法读取 " + ini.error());
+    storeConfig(ini.value(), state);
+    const Status saved = ini->save(path);
+    if (!saved)
+        return Status::failure("设置未保存，无法写入 " + saved.error());
+    return success();
+}

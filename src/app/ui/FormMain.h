@@ -1,0 +1,139 @@
+#pragma once
+// The main window. Declared once here; its handlers are defined in the folders of the subsystems they
+// serve (src/<subsystem>/ui/Main*.cpp).
+
+#include "app/Screens.h"
+#include "app/Settings.h"
+#include "app/ui/AppServices.h"
+#include "platform/Bitmap.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+class GlobalHotKey;
+class TLedThread;
+struct AppWindows;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(AppServices& services);
+    ~TMainForm() override;
+
+    // Shared state; declared order and start values as the start-up leaves them.
+    uint8_t Connected = 0;
+    std::string PlaylistPath;
+    uint8_t PlaylistChanged = 0;
+    std::vector<std::string> PlaylistFiles;
+    uint8_t CaptionChanged = 0;
+    std::string CaptionFilePath;
+    std::vector<std::string> CaptionLines; // GBK
+    uint8_t OfflineMode = 0;
+    ScreenSettings DefaultScreenSettings;
+    EffectSettings DefaultEffectSettings;
+    std::string BrandBanner, BrandAddress, BrandLink;
+    std::string AudioFilePath;
+    uint32_t AudioStream = 0;
+    bool MetersBuilt = false;
+    std::array<float, 512> FftBuffer{};
+    int PlayState = 0; // 0 nothing loaded, 1 loaded, 2 playing, 3 paused, 4 recording times
+    int AudioLengthBytes = 0;
+    int64_t AudioLengthSecs = 0;
+    std::vector<int> CaptionTimes;
+    int NextTimedRow = 0;
+    std::string AppDir;
+    QProgressBar* ProgressBarStatus = nullptr;
+    std::array<Bitmap, 3> FrameBitmap; // FrameBitmap_h, _s, _x
+    uint8_t SettingsDialogOpen = 0;
+    int LightLevel = 0;
+    uint8_t OfflineBuildMode = 0;
+
+    // Program-wide values kept here so that a test can start the program more than once.
+    bool AudioAvailable = true;
+    std::unique_ptr<TLedThread> LedThread;
+
+    // Set when the creation handler ended the program (no adapter, no COM): nothing else runs.
+    bool StartupAborted = false;
+    AppWindows* Windows = nullptr;
+    AppServices& Services;
+
+    void FormCreate();
+    void RefreshControls();
+    void N6Click();
+    void TimerSpectrumTimer();
+
+    // Text rendering (src/render/ui): one frame per screen from the current and the next caption (GBK).
+    void ShowCaption(ScreenId screen, const std::string& current, const std::string& next);
+    void ShowCaption_h(const std::string& current, const std::string& next) { ShowCaption(ScreenId::Horizontal, current, next); }
+    void ShowCaption_s(const std::string& current, const std::string& next) { ShowCaption(ScreenId::Vertical, current, next); }
+    void ShowCaption_x(const std::string& current, const std::string& next) { ShowCaption(ScreenId::Small, current, next); }
+
+    void setStatusText(int panel, const QString& text);
+    QString statusText(int panel) const;
+    Bitmap& FrameBitmap_h() { return FrameBitmap[0]; }
+    Bitmap& FrameBitmap_s() { return FrameBitmap[1]; }
+    Bitmap& FrameBitmap_x() { return FrameBitmap[2]; }
+
+    // Menus.
+    QAction *MenuNew, *MenuOpen, *MenuSave, *MenuSaveAs, *N6, *MenuExit;
+    QAction *MenuSent, *MenuSendTempText, *MenuLight, *MenuClearScreen, *MenuSynSwitch;
+    QAction *MenuScreenParam, *MenuFont, *MenuBackText, *MenuBackImage, *MenuReset;
+    QAction *MenuHelpDoc, *N7, *MenuAbout;
+    // Tool bar.
+    QToolButton *ButtonNew, *ButtonOpen, *ButtonSave, *ButtonSaveAs, *ButtonSent, *ButtonParam, *ToolButton4,
+        *ButtonFont, *ButtonLight, *ButtonSyn, *ButtonExit;
+    // Status bar panels 0 to 2.
+    std::array<QLabel*, 3> StatusPanels{};
+    // Caption list and previews.
+    QTreeWidget* ListView1;
+    std::array<QWidget*, 3> PreviewPanels{}; // Panel2, Panel3, Panel4
+    std::array<QLabel*, 3> PreviewImages{};  // Image1, Image2, Image3
+    // Playback.
+    QToolButton *CButtonPlay, *CButtonPlayFromHere, *CButtonPause, *CButtonStop;
+    QProgressBar* ProgressBarPlay;
+    QWidget *PaintBox2, *PaintBox3;
+    QTimer TimerSpectrum, TimerAutoPlay, TimerPlayNext;
+    // Page control: the playlist page and the caption page.
+    QTabWidget* PageControl1;
+    QWidget *TabSheet1, *TabSheet2;
+    QTreeWidget* ListViewFileList;
+    QToolButton *CButtonNew, *CButtonDel, *CButtonAdd;
+    QComboBox* ComboBoxPlayMode;
+    QCheckBox* CheckBoxAutoCaption;
+    QLabel *Label1, *Label2, *Label4;
+    QSpinBox *Edit1, *Edit2; // each edit carries its own up-down arrows
+    QSpinBox *UpDown1, *UpDown2;
+    QLabel* LabelCurrentFile;
+    QToolButton *EButtonRecordStart, *EButtonRecordStop;
+    QToolButton *EButtonInput, *EButtonEdit, *EButtonInsert, *EButtonModify, *EButtonDelete, *EButtonSave;
+
+protected:
+    // Closing the main window ends the program, also while other windows are still shown.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void buildCentre();
+    void startAudio();
+    GlobalHotKey* hotKey_ = nullptr;
+};
+
+// Tool bar pictures by the image-list index the enabling rules name.
+enum ToolImage { kImageConnect = 6, kImageDisconnect = 11, kImageOffline = 12, kImageSync = 13 };

@@ -1,0 +1,13 @@
+#pragma once
+// Window shells: every window of the program is created once at start with its name, caption and size.
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+inline void setupShell(QWidget* window, const char* objectName, const QString& title, QSize client)
+{
+    window->setObjectName(QString::fromLatin1(objectName));
+    window->setWindowTitle(title);
+    window->resize(client);
+}

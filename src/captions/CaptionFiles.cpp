@@ -1,0 +1,247 @@
+#include "captions/CaptionFiles.h"
+
+#include "app/ConfigFile.h"
+#include "captions/TextFiles.h"
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr const char* kScreenSection = "ScreenParam";
+constexpr const char* kEffectSection = "FontEffect";
+constexpr std::string_view kContentHeader = "[Content]";
+constexpr IntRange kAnyValue{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+
+std::string withDigit(const char* key, ScreenId id) { return key + std::to_string(screenInfo(id).settingsDigit); }
+
+// The keys of Config.ini's ScreenParam and FontEffect without the frame types; letter spacing is written
+// as "true" or "false". One list serves reading and writing.
+template <typename S, typename E, typename V>
+void visitProjectKeys(S& screen, E& effect, V&& v)
+{
+    v.section(kScreenSection);
+    v.integer("Com", screen.Com);
+    v.integer("Rate", screen.Rate, kRateRange);
+    for (const ScreenId id : kAllScreens)
+        v.useFlag(withDigit("ScreenKind", id), screen.ScreenKind[screenIndex(id)]);
+    for (const ScreenId id : kAllScreens)
+        v.integer(withDigit("Flash", id), screen.Flash[screenIndex(id)]);
+    for (const ScreenId id : kAllScreens) {
+        auto& g = screen.Screen[screenIndex(id)];
+        v.integer(withDigit("ScreenWidth", id), g.ScreenWidth, kScreenWidthRange[screenIndex(id)]);
+        v.integer(withDigit("ScreenHeight", id), g.ScreenHeight, kScreenHeightRange[screenIndex(id)]);
+        v.integer(withDigit("ScreenStyle", id), g.ScreenStyle, kScreenStyleRange);
+        v.integer(withDigit("ScanStyle", id), g.ScanStyle, kScanStyleRange);
+        v.integer(withDigit("DataPol", id), g.DataPol, kPolarityRange);
+        v.integer(withDigit("OePol", id), g.OePol, kPolarityRange);
+    }
+    v.section(kEffectSection);
+    v.integer("AutoPara", effect.AutoPara);
+    v.integer("ParaLen", effect.ParaLen, kParaLenRange);
+    v.integer("Align", effect.Align);
+    v.integer("Jump", effect.Jump);
+    for (const ScreenId id : kAllScreens) {
+        auto& e = effect.Screen[screenIndex(id)];
+        v.text(withDigit("Font", id), e.Font);
+        v.integer(withDigit("Color", id), e.Color);
+        v.integer(withDigit("Bold", id), e.Bold);
+        v.integer(withDigit("Italic", id), e.Italic);
+        v.integer(withDigit("Row", id), e.Row);
+        v.integer(withDigit("AutoSize", id), e.AutoSize);
+        v.integer(withDigit("SizeWidth", id), e.SizeWidth, kCharSizeRange);
+        v.integer(withDigit("SizeHeight", id), e.SizeHeight, kCharSizeRange);
+        v.trueFalse(withDigit("Zjj", id), e.Zjj);
+        v.integer(withDigit("Effect", id), e.Effect, kEffectRange);
+        v.integer(withDigit("Speed", id), e.Speed, kSpeedRange);
+        v.integer(withDigit("RollStay", id), e.RollStay, kRollStayRange);
+    }
+}
+
+// Starts from the reader's fixed defaults; a missing or unreadable value keeps the default.
+struct KeyReader {
+    const IniFile& ini;
+    const char* current = "";
+
+    void section(const char* name) { current = name; }
+    void integer(const std::string& key, int32_t& field, IntRange range = kAnyValue)
+    {
+        field = range.clamp(ini.readInteger(current, key, field));
+    }
+    void useFlag(const std::string& key, uint8_t& field) { field = ini.readUseFlag(current, key) ? 1 : 0; }
+    void text(const std::string& key, std::string& field)
+    {
+        if (const auto v = ini.value(current, key))
+            field = ansiToUtf8Lossy(*v);
+    }
+    // "true" as written, or an integer other than 0; anything else is off.
+    void trueFalse(const std::string& key, uint8_t& field)
+    {
+        const auto v = ini.value(current, key);
+        field = v && (equalsIgnoringCase(trimControl(*v), "true") || ini.readInteger(current, key, 0) != 0) ? 1 : 0;
+    }
+};
+
+struct KeyWriter {
+    AnsiString& out;
+
+    void section(const char* name)
+    {
+        if (!out.empty())
+            out += "\r\n";
+        out += '[';
+        out += name;
+        out += "]\r\n";
+    }
+    void line(const std::string& key, std::string_view value)
+    {
+        out += key;
+        out += '=';
+        out += value;
+        out += "\r\n";
+    }
+    void integer(const std::string& key, int32_t field, IntRange = kAnyValue) { line(key, std::to_string(field)); }
+    void useFlag(const std::string& key, uint8_t field) { line(key, field ? "1" : "0"); }
+    void text(const std::string& key, const std::string& field) { line(key, utf8ToAnsiLossy(field)); }
+    void trueFalse(const std::string& key, uint8_t field) { line(key, field ? "true" : "false"); }
+};
+
+CaptionLines contentLines(std::string_view text)
+{
+    size_t at = text.find(kContentHeader);
+    if (at == std::string_view::npos)
+        return {};
+    // The header and the two characters behind it, normally its CR LF.
+    size_t pos = at + kContentHeader.size();
+    for (int skipped = 0; skipped < 2 && pos < text.size(); ++skipped)
+        pos += ansiCharLength(text, pos);
+    return splitLines(text.substr(std::min(pos, text.size())));
+}
+
+} // namespace
+
+CaptionKind captionKindOf(std::string_view path)
+{
+    if (endsWithIgnoringCase(path, ".lrc"))
+        return CaptionKind::Lyric;
+    if (endsWithIgnoringCase(path, ".txt"))
+        return CaptionKind::Text;
+    return CaptionKind::Project;
+}
+
+void ProjectFile::applyTo(ScreenSettings& workingScreen, EffectSettings& workingEffect) const
+{
+    ScreenSettings merged = screen;
+    for (int i = 0; i < 3; ++i)
+        merged.Screen[i].FrameType = workingScreen.Screen[i].FrameType;
+    workingScreen = merged;
+    workingEffect = effect;
+}
+
+Result<ProjectFile> readLpfFile(const std::string& path)
+{
+    auto text = readAnsiText(path);
+    if (!text)
+        return Result<ProjectFile>::failure(text.error());
+    auto lines = splitLines(*text);
+    const AnsiString joined = joinLines(lines);
+    ProjectFile file;
+    file.screen = storedScreenDefaults();
+    file.effect = storedEffectDefaults();
+    const IniFile ini = IniFile::fromBytes(joined);
+    visitProjectKeys(file.screen, file.effect, KeyReader{ini});
+    // A single-colour screen can only show red.
+    for (const ScreenId id : kAllScreens)
+        if (file.screen.Screen[screenIndex(id)].ScreenStyle == 0)
+            file.effect.Screen[screenIndex(id)].Color = 1;
+    file.lines = contentLines(joined);
+    return file;
+}
+
+AnsiString lpfText(const ScreenSettings& screen, const EffectSettings& effect, const CaptionLines& lines)
+{
+    AnsiString out;
+    visitProjectKeys(screen, effect, KeyWriter{out});
+    out += "\r\n";
+    out += kContentHeader;
+    out += "\r\n";
+    out += joinLines(lines);
+    return out;
+}
+
+Status writeLpfFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
+                    const CaptionLines& lines)
+{
+    return writeFileAtomically(path, lpfText(screen, effect, lines));
+}
+
+Result<CaptionLines> readLrcFile(const std::string& path)
+{
+    auto lines = readAnsiLines(path);
+    if (!lines)
+        return lines;
+    CaptionLines kept;
+    for (const auto& raw : *lines) {
+        std::string_view line = trimControl(raw);
+        if (line.empty())
+            continue;
+        // A bracket tag stays only when it is a time tag: "[" then a digit.
+        bool bracketTag = line.starts_with('[') && line.find(']') != std::string_view::npos;
+        if (bracketTag && !(line.size() > 1 && line[1] >= '0' && line[1] <= '9'))
+            continue;
+        kept.emplace_back(line);
+    }
+    return kept;
+}
+
+Result<CaptionLines> readTxtFile(const std::string& path) { return readAnsiLines(path); }
+
+Status writeLrcFile(const std::string& path, const CaptionLines& lines)
+{
+    return writeFileAtomically(path, joinLines(lines));
+}
+
+Status writeTxtFile(const std::string& path, const CaptionLines& lines) { return writeLrcFile(path, lines); }
+
+Status saveCaptionFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
+                       const CaptionLines& lines, bool& captionChanged)
+{
+    Status written = success();
+    switch (captionKindOf(path)) {
+    case CaptionKind::Lyric: written = writeLrcFile(path, lines); break;
+    case CaptionKind::Text: written = writeTxtFile(path, lines); break;
+    case CaptionKind::Project: written = writeLpfFile(path, screen, effect, lines); break;
+    }
+    if (written)
+        captionChanged = false;
+    return written;
+}
+
+namespace {
+constexpr ColourChoice kRed{"红色", 255, 0, 0};
+constexpr ColourChoice kGreen{"绿色", 0, 128, 0};
+constexpr ColourChoice kYellow{"黄色", 255, 255, 0};
+constexpr ColourChoice kOlive{"", 128, 128, 0};
+} // namespace
+
+std::vector<ColourChoice> colourChoices(int screenStyle)
+{
+    if (screenStyle == 0)
+        return {kRed};
+    return {kRed, kGreen, kYellow};
+}
+
+ColourChoice captionListColour(int screenStyle, int color)
+{
+    if (screenStyle == 0 || color == 1)
+        return kRed;
+    return color == 2 ? kGreen : kOlive;
+}
+
+ImagePlacement previewPlacement(const ScreenSettings& settings, ScreenId screen, int panelWidth, int panelHeight)
+{
+    const ScreenGeometry& g = settings.Screen[screenIndex(screen)];
+    return {(panelWidth - g.ScreenWidth) / 2, (panelHeight - g.ScreenHeight) / 2, g.ScreenWidth, g.ScreenHeight,
+            settings.ScreenKind[screenIndex(screen)] != 0};
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The three caption formats: project files (settings plus caption lines), lyric files and text files.
+// Caption lines stay GBK bytes in memory, as stored.
+
+#include "app/Screens.h"
+#include "app/Settings.h"
+#include "platform/Ansi.h"
+#include "platform/Result.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+using CaptionLines = std::vector<AnsiString>;
+
+// Chosen by the extension of CaptionFilePath, without regard to case: ".lrc" lyric, ".txt" text,
+// anything else a project file.
+enum class CaptionKind { Project, Lyric, Text };
+CaptionKind captionKindOf(std::string_view path);
+
+// What a project file holds. Frame types are not part of it.
+struct ProjectFile {
+    ScreenSettings screen;
+    EffectSettings effect;
+    CaptionLines lines;
+
+    // Copies the settings into the dialogs' working copies; the working frame types stay as they were.
+    void applyTo(ScreenSettings& workingScreen, EffectSettings& workingEffect) const;
+};
+
+// Missing keys and values that are not integers take the reader's fixed defaults; values outside the
+// dialogs' ranges are brought to the nearest bound. A single-colour screen reads with colour 1 (red).
+// No "[Content]" gives no lines.
+Result<ProjectFile> readLpfFile(const std::string& path);
+// The project file's text, line by line as written (CR LF after each).
+AnsiString lpfText(const ScreenSettings& screen, const EffectSettings& effect, const CaptionLines& lines);
+Status writeLpfFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
+                    const CaptionLines& lines);
+
+// Lyric lines kept by the reader: trimmed; empty lines and bracket tags that are not time tags dropped.
+Result<CaptionLines> readLrcFile(const std::string& path);
+// Every line unchanged, empty lines included.
+Result<CaptionLines> readTxtFile(const std::string& path);
+// Lyric and text files are written alike: GBK, CR LF after every line, no byte-order mark.
+Status writeLrcFile(const std::string& path, const CaptionLines& lines);
+Status writeTxtFile(const std::string& path, const CaptionLines& lines);
+
+// The save of the "保存字幕" button and the page switch: the writer of the path's kind. CaptionChanged
+// is cleared only when the file was written.
+Status saveCaptionFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
+                       const CaptionLines& lines, bool& captionChanged);
+
+// The entries of a text-effect colour list for a screen's colour kind (0 single colour: red only).
+struct ColourChoice {
+    const char* name; // UTF-8
+    uint8_t r, g, b;
+};
+std::vector<ColourChoice> colourChoices(int screenStyle);
+// The caption list's font colour after a project file was read.
+ColourChoice captionListColour(int screenStyle, int color);
+
+// A preview image centred in its panel (integer division; negative when the image is larger).
+struct ImagePlacement {
+    int left, top, width, height;
+    bool visible;
+};
+ImagePlacement previewPlacement(const ScreenSettings& settings, ScreenId screen, int panelWidth, int panelHeight);

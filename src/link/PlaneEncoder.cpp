@@ -1,0 +1,61 @@
+#include "link/PlaneEncoder.h"
+
+ColourMode colourModeFromText(const std::string& text)
+{
+    if (text == "同步+单色(桌面)")
+        return ColourMode::Single;
+    if (text == "同步+双色(桌面)")
+        return ColourMode::Dual;
+    return ColourMode::Full;
+}
+
+bool frameFitsPlaneArea(int bytesPerPlane, ColourMode mode)
+{
+    return bytesPerPlane >= 0 && bytesPerPlane <= (mode == ColourMode::Single ? kPlaneAreaBytes : kPlaneBytes);
+}
+
+namespace {
+
+inline void putBit(uint8_t& byte, int bit, bool lit)
+{
+    const auto mask = static_cast<uint8_t>(1u << bit);
+    byte = lit ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
+}
+
+} // namespace
+
+void encodeSyncPlanes(const Bitmap& frame, int rowsPerLine, ColourMode mode, PlaneArea& area)
+{
+    const int width = frame.width();
+    if (rowsPerLine <= 0 || !frameFitsPlaneArea(planeBytesFor(width, rowsPerLine), mode))
+        return;
+    // Full colour takes two bits per row group, so only four groups have a bit.
+    const int groups = mode == ColourMode::Full ? 4 : 8;
+    const int rows = std::min(frame.height(), groups * rowsPerLine);
+    uint8_t* red = area.red();
+    uint8_t* green = area.green();
+    for (int r = 0; r < rows; ++r) {
+        const int k = r / rowsPerLine;
+        const int first = (r % rowsPerLine) * width;
+        const uint8_t* px = frame.scanLine(r);
+        switch (mode) {
+        case ColourMode::Single:
+            for (int c = 0; c < width; ++c, px += 3)
+                putBit(red[first + c], k, px[0] >= 128);
+            break;
+        case ColourMode::Dual:
+            for (int c = 0; c < width; ++c, px += 3) {
+                putBit(red[first + c], k, px[0] >= 128);
+                putBit(green[first + c], k, px[1] >= 128);
+            }
+            break;
+        case ColourMode::Full:
+            for (int c = 0; c < width; ++c, px += 3) {
+                putBit(red[first + c], 2 * k, px[0] >= 128);
+                putBit(red[first + c], 2 * k + 1, px[2] >= 128);
+                putBit(green[first + c], 2 * k, px[1] >= 128);
+            }
+            break;
+        }
+    }
+}

@@ -1,0 +1,310 @@
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string_view trimBlanks(std::string_view s)
+{
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// ASCII letters fold; the two bytes of a GBK character compare exactly, since a trail byte may look like
+// a letter.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size();) {
+        if (ansiCharLength(a, i) == 2) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1])
+                return false;
+            i += 2;
+        } else {
+            if (asciiLower(a[i]) != asciiLower(b[i]))
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+// The name of a "[Section]" line, or none for any other line.
+std::optional<std::string_view> sectionName(std::string_view line)
+{
+    const auto t = trimBlanks(line);
+    if (t.empty() || t.front() != '[')
+        return std::nullopt;
+    const auto close = t.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return trimBlanks(t.substr(1, close - 1));
+}
+
+bool isComment(std::string_view line)
+{
+    const auto t = trimBlanks(line);
+    return !t.empty() && t.front() == ';';
+}
+
+bool isBlank(std::string_view line) { return trimBlanks(line).empty(); }
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<int32_t> parseInteger(std::string_view text)
+{
+    auto t = trimBlanks(text);
+    if (!t.empty() && t.front() == '+')
+        t.remove_prefix(1);
+    if (t.empty() || t.front() == '+')
+        return std::nullopt;
+    int32_t v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size())
+        return std::nullopt;
+    return v;
+}
+
+std::string errnoText(const std::string& path) { return path + ": " + std::strerror(errno); }
+
+} // namespace
+
+IniFile IniFile::fromBytes(std::string_view bytes)
+{
+    IniFile ini;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        auto end = bytes.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        auto line = bytes.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        ini.lines_.emplace_back(line);
+        pos = end + 1;
+    }
+    return ini;
+}
+
+Result<IniFile> IniFile::load(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (errno == ENOENT)
+            return IniFile();
+        return Result<IniFile>::failure(errnoText(path));
+    }
+    std::string bytes;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, n);
+    const bool failed = std::ferror(f);
+    const int readErrno = errno;
+    std::fclose(f);
+    if (failed) {
+        errno = readErrno;
+        return Result<IniFile>::failure(errnoText(path));
+    }
+    return fromBytes(bytes);
+}
+
+AnsiString IniFile::toBytes() const
+{
+    AnsiString out;
+    for (const auto& line : lines_) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+Status IniFile::save(const std::string& path) const
+{
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Status::failure(errnoText(temp));
+    auto fail = [&](const std::string& what) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = e;
+        return Status::failure(errnoText(what));
+    };
+
+    const AnsiString bytes = toBytes();
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(temp);
+        }
+        done += size_t(w);
+    }
+    // The replacement keeps the permissions of the file it replaces.
+    struct stat old{};
+    if (::stat(path.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    if (::fsync(fd) != 0)
+        return fail(temp);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(temp.c_str());
+        errno = e;
+        return Status::failure(errnoText(temp));
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(temp.c_str());
+        errno = e;
+        return Status::failure(errnoText(path));
+    }
+    return success();
+}
+
+std::optional<IniFile::Found> IniFile::find(std::string_view section, std::string_view key) const
+{
+    bool inSection = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const std::string_view line = lines_[i];
+        if (const auto name = sectionName(line)) {
+            inSection = sameName(*name, section);
+            continue;
+        }
+        if (!inSection || isComment(line))
+            continue;
+        const auto eq = line.find('=');
+        if (eq != std::string_view::npos && sameName(trimBlanks(line.substr(0, eq)), key))
+            return Found{i, eq + 1};
+    }
+    return std::nullopt;
+}
+
+std::optional<AnsiString> IniFile::value(std::string_view section, std::string_view key) const
+{
+    const auto f = find(section, key);
+    if (!f)
+        return std::nullopt;
+    return lines_[f->line].substr(f->valueStart);
+}
+
+AnsiString IniFile::readString(std::string_view section, std::string_view key, std::string_view fallback) const
+{
+    auto v = value(section, key);
+    return v ? *v : AnsiString(fallback);
+}
+
+int32_t IniFile::readInteger(std::string_view section, std::string_view key, int32_t fallback) const
+{
+    const auto v = value(section, key);
+    if (!v)
+        return fallback;
+    return parseInteger(*v).value_or(fallback);
+}
+
+bool IniFile::readUseFlag(std::string_view section, std::string_view key) const
+{
+    const auto v = value(section, key);
+    return v && trimBlanks(*v) == "1";
+}
+
+bool IniFile::readBool(std::string_view section, std::string_view key, bool fallback) const
+{
+    return readInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void IniFile::readRecord(std::string_view section, std::string_view key, std::span<uint8_t> out) const
+{
+    std::fill(out.begin(), out.end(), uint8_t{0});
+    const auto v = value(section, key);
+    if (!v)
+        return;
+    const auto digits = trimBlanks(*v);
+    const size_t n = std::min(digits.size() / 2, out.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int hi = hexDigit(digits[2 * i]);
+        const int lo = hexDigit(digits[2 * i + 1]);
+        if (hi < 0 || lo < 0)
+            return;
+        out[i] = uint8_t(hi * 16 + lo);
+    }
+}
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
+{
+    AnsiString clean(value);
+    std::replace(clean.begin(), clean.end(), '\r', ' ');
+    std::replace(clean.begin(), clean.end(), '\n', ' ');
+
+    if (const auto f = find(section, key)) {
+        auto& line = lines_[f->line];
+        line.replace(f->valueStart, AnsiString::npos, clean);
+        return;
+    }
+    const AnsiString entry = AnsiString(key) + "=" + clean;
+
+    // Append after the last non-blank line of the section's first block.
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const auto name = sectionName(lines_[i]);
+        if (!name || !sameName(*name, section))
+            continue;
+        size_t end = i + 1;
+        while (end < lines_.size() && !sectionName(lines_[end]))
+            ++end;
+        while (end > i + 1 && isBlank(lines_[end - 1]))
+            --end;
+        lines_.insert(lines_.begin() + ptrdiff_t(end), entry);
+        return;
+    }
+    if (!lines_.empty() && !isBlank(lines_.back()))
+        lines_.emplace_back();
+    lines_.push_back("[" + AnsiString(section) + "]");
+    lines_.push_back(entry);
+}
+
+void IniFile::writeInteger(std::string_view section, std::string_view key, int32_t value)
+{
+    writeString(section, key, std::to_string(value));
+}
+
+void IniFile::writeBool(std::string_view section, std::string_view key, bool value)
+{
+    writeString(section, key, value ? "1" : "0");
+}
+
+void IniFile::writeRecord(std::string_view section, std::string_view key, std::span<const uint8_t> bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    AnsiString digits;
+    digits.reserve(bytes.size() * 2);
+    for (const uint8_t b : bytes) {
+        digits += kHex[b >> 4];
+        digits += kHex[b & 0x0F];
+    }
+    writeString(section, key, digits);
+}

@@ -1,0 +1,114 @@
+#include "render/ui/FormTemp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+void fillColourList(QComboBox* box, bool allColours)
+{
+    box->clear();
+    box->addItem("红色", QColor(255, 0, 0));
+    if (!allColours)
+        return;
+    box->addItem("绿色", QColor(0, 128, 0));
+    box->addItem("黄色", QColor(255, 255, 0));
+}
+
+namespace {
+
+template <typename T>
+T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QGroupBox* group(QWidget* parent, const char* name, const char* caption, QLayout* layout)
+{
+    auto* box = named(new QGroupBox(QString::fromUtf8(caption), parent), name);
+    box->setLayout(layout);
+    return box;
+}
+
+} // namespace
+
+TTempForm::TTempForm()
+{
+    setupShell(this, "TempForm", "设置脱机文字", {477, 425});
+    auto* page = new QVBoxLayout(this);
+
+    auto* rows = new QHBoxLayout;
+    RadioButtonRow1A = named(new QRadioButton("单行"), "RadioButtonRow1A");
+    RadioButtonRow1B = named(new QRadioButton("双行"), "RadioButtonRow1B");
+    RadioButtonRow1A->setChecked(true);
+    rows->addWidget(RadioButtonRow1A);
+    rows->addWidget(RadioButtonRow1B);
+    page->addWidget(group(this, "GroupBox12", "行数", rows));
+
+    auto* font = new QFormLayout;
+    ComboBox1 = named(new QComboBox, "ComboBox1");
+    ComboBox1->addItems({"宋体", "黑体"});
+    ComboBox1->setCurrentIndex(std::max(0, ComboBox1->findText("宋体")));
+    ColorBox1 = named(new QComboBox, "ColorBox1");
+    fillColourList(ColorBox1, true);
+    ComboBoxSize = named(new QComboBox, "ComboBoxSize");
+    ComboBoxSize->setEditable(true);
+    for (int size = 8; size <= 50; ++size)
+        ComboBoxSize->addItem(QString::number(size));
+    ComboBoxSize->setCurrentIndex(4);
+    CheckBoxBold1 = named(new QCheckBox("粗体"), "CheckBoxBold1");
+    CheckBoxItalic1 = named(new QCheckBox("斜体"), "CheckBoxItalic1");
+    font->addRow("字体：", ComboBox1);
+    font->addRow("颜色：", ColorBox1);
+    font->addRow("大小：", ComboBoxSize);
+    auto* styles = new QHBoxLayout;
+    styles->addWidget(CheckBoxBold1);
+    styles->addWidget(CheckBoxItalic1);
+    font->addRow(styles);
+    page->addWidget(group(this, "GroupBox1", "字体", font));
+
+    auto* effect = new QFormLayout;
+    ComboBoxEffect1 = named(new QComboBox, "ComboBoxEffect1");
+    ComboBoxEffect1->addItems({"直接显示", "滚动显示", "向上移动", "向下移动", "向左移动", "向右移动"});
+    ComboBoxEffect1->setCurrentIndex(1);
+    UpDownSpeed1 = named(new QSpinBox, "UpDownSpeed1");
+    UpDownSpeed1->setRange(1, 10);
+    UpDownSpeed1->setValue(8);
+    UpDownStay1 = named(new QSpinBox, "UpDownStay1");
+    UpDownStay1->setRange(0, 5);
+    effect->addRow("特效：", ComboBoxEffect1);
+    effect->addRow("速度：", UpDownSpeed1);
+    effect->addRow("滚动暂停：", UpDownStay1);
+    page->addWidget(group(this, "GroupBox7", "动画特效", effect));
+
+    auto* content = new QFormLayout;
+    Edit1 = named(new QLineEdit, "Edit1");
+    Edit2 = named(new QLineEdit, "Edit2");
+    content->addRow("第一行：", Edit1);
+    content->addRow("第二行：", Edit2);
+    page->addWidget(group(this, "GroupBox2", "内容", content));
+
+    auto* when = new QVBoxLayout;
+    CheckBoxPlay = named(new QCheckBox("连接断开后自动播放"), "CheckBoxPlay");
+    CheckBoxPlay->setChecked(true);
+    when->addWidget(CheckBoxPlay);
+    page->addWidget(group(this, "GroupBox3", "何时播放", when));
+
+    auto* buttons = new QHBoxLayout;
+    Button1 = named(new QPushButton("确定"), "Button1");
+    Button3 = named(new QPushButton("预览"), "Button3");
+    Button2 = named(new QPushButton("取消"), "Button2");
+    buttons->addStretch();
+    for (auto* b : {Button1, Button3, Button2})
+        buttons->addWidget(b);
+    page->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}

@@ -1,0 +1,121 @@
+#include "app/ui/AppFixture.h"
+#include "app/ui/FormMain.h"
+#include "captions/ui/Form_key.h"
+#include "cards/LedThread.h"
+#include "platform/SingleInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QWidget>
+
+namespace fs = std::filesystem;
+
+TEST(Startup, NoEthernetAdapterShowsOneMessageAndEndsBeforeAnyWindow)
+{
+    AppFixture app(false);
+    EXPECT_EQ(app.start(), nullptr);
+    ASSERT_EQ(app.prompts.records.size(), 1u);
+    EXPECT_EQ(app.prompts.records[0].title, "信息");
+    EXPECT_EQ(app.prompts.records[0].text, "您的电脑没有网卡或未安装网卡驱动！");
+    EXPECT_EQ(app.prompts.records[0].icon, PromptIcon::Information);
+    EXPECT_TRUE(fs::is_empty(app.home())) << "Config.ini must not be touched";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+}
+
+TEST(Startup, WrongAudioVersionAndNoDeviceGiveBothMessagesAndGoOnWithoutAudio)
+{
+    AppFixture app;
+    app.audio.versionWord = 0x02030000;
+    app.audio.deviceWorks = false;
+    ASSERT_NE(app.start(), nullptr);
+    EXPECT_EQ(app.prompts.messageTexts(),
+              (std::vector<std::string>{"An incorrect version of BASS.DLL was loaded", "不能打开默认的音频设备"}));
+    EXPECT_EQ(app.audio.frees, 1);
+    TMainForm& main = *app.windows->MainForm;
+    EXPECT_FALSE(main.AudioAvailable);
+    EXPECT_FALSE(main.MetersBuilt);
+    EXPECT_FALSE(main.TimerSpectrum.isActive());
+    ASSERT_NE(main.LedThread, nullptr);
+    EXPECT_TRUE(main.LedThread->Suspended());
+}
+
+TEST(Startup, WorkingAudioStartsTheSpectrumTimerWithoutMessages)
+{
+    AppFixture app;
+    ASSERT_NE(app.start(), nullptr);
+    EXPECT_TRUE(app.prompts.records.empty());
+    TMainForm& main = *app.windows->MainForm;
+    EXPECT_TRUE(main.AudioAvailable);
+    EXPECT_TRUE(main.MetersBuilt);
+    EXPECT_EQ(main.TimerSpectrum.interval(), 100);
+    EXPECT_TRUE(main.TimerSpectrum.isActive());
+    EXPECT_EQ(main.OfflineMode, 1);
+    EXPECT_EQ(main.AppDir, app.home().string() + "/");
+}
+
+TEST(Startup, WindowsAreCreatedInOrderAndOnlyMainAndControlBarShow)
+{
+    AppFixture app;
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    w->MainForm->show();
+    QStringList names;
+    QStringList visible;
+    for (QWidget* window : w->all()) {
+        names << window->objectName();
+        if (window->isVisible())
+            visible << window->objectName();
+    }
+    EXPECT_EQ(names.join(",").toStdString(),
+              "MainForm,CaptionForm,FontForm,ParamForm,LogoForm,TempForm,EditForm,AboutForm,WaitForm,NewFileForm,"
+              "tuojiForm,jianceForm,H_Form,S_Form,X_Form,key_Form");
+    EXPECT_EQ(visible.join(",").toStdString(), "MainForm,key_Form");
+    EXPECT_TRUE(w->key_Form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->MainForm->PageControl1->currentIndex(), 0);
+    w->MainForm->grab().save(QString(TELLURA_SOURCE_DIR) + "/build/main-window.png");
+}
+
+namespace {
+
+struct ProgramRun {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+ProgramRun runProgram(const QString& runtimeDir)
+{
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(TELLURA_BINARY, {});
+    p.waitForFinished(20000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+} // namespace
+
+TEST(Startup, SecondCopyEndsAtOnceSilentlyWithZero)
+{
+    fs::path dir = fs::temp_directory_path() / ("tellura-second-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    SingleInstanceLock running(dir.string());
+    ASSERT_EQ(running.acquire(), SingleInstanceLock::Outcome::Acquired);
+    ProgramRun r = runProgram(QString::fromStdString(dir.string()));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    fs::remove_all(dir);
+}
+
+TEST(Startup, UncreatableLockIsReportedNotTakenForASecondCopy)
+{
+    ProgramRun r = runProgram("/nonexistent-tellura-runtime");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains("RunOnlyOneTellura")) << r.err.toStdString();
+}

@@ -1,0 +1,250 @@
+#include "captions/CaptionFiles.h"
+#include "captions/TextFiles.h"
+
+#include "CaptionTestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+AnsiString gbk(const char* utf8) { return utf8ToAnsiLossy(utf8); }
+
+// The settings behind the fixture written.lpf.
+void writtenSettings(ScreenSettings& s, EffectSettings& e)
+{
+    s.Com = 1;
+    s.Rate = 4;
+    s.ScreenKind = {1, 0, 1};
+    s.Flash = {1, 2, 1};
+    s.Screen[0] = {320, 48, 2, 3, 1, 0, 7};
+    s.Screen[1] = {64, 512, 1, 5, 0, 1, 8};
+    s.Screen[2] = {192, 24, 0, 9, 1, 1, 9};
+    e.AutoPara = 1;
+    e.ParaLen = 10;
+    e.Align = 3;
+    e.Jump = 2;
+    e.Screen[0] = {2, "宋体", 2, 1, 0, 1, 32, 30, 1, 1, 5, 2};
+    e.Screen[1] = {1, "黑体", 3, 0, 1, 2, 16, 16, 0, 2, 10, 0};
+    e.Screen[2] = {2, "WenQuanYi Zen Hei", 1, 1, 1, 3, 24, 24, 1, 5, 1, 5};
+}
+
+const CaptionLines kWrittenLines{gbk("第一句"), "", "Second line"};
+
+} // namespace
+
+TEST(CaptionKind, ChosenByExtensionWithoutRegardToCase)
+{
+    struct Case {
+        const char* path;
+        CaptionKind kind;
+    } cases[] = {
+        {"/a/song.lrc", CaptionKind::Lyric}, {"/a/SONG.LRC", CaptionKind::Lyric}, {"/a/t.TXT", CaptionKind::Text},
+        {"/a/p.lpf", CaptionKind::Project}, {"/a/p.doc", CaptionKind::Project}, {"", CaptionKind::Project},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(captionKindOf(c.path), c.kind) << c.path;
+}
+
+TEST(ProjectFile, WritesTheLayoutLineByLine)
+{
+    ScreenSettings s;
+    EffectSettings e;
+    writtenSettings(s, e);
+    EXPECT_EQ(lpfText(s, e, kWrittenLines), readBytes(captionFixture("written.lpf")));
+}
+
+TEST(ProjectFile, RoundTripKeepsEverySettingAndTheWorkingFrameTypes)
+{
+    TempFolder dir;
+    ScreenSettings s;
+    EffectSettings e;
+    writtenSettings(s, e);
+    ASSERT_TRUE(writeLpfFile(dir.file("show.lpf"), s, e, kWrittenLines));
+
+    auto file = readLpfFile(dir.file("show.lpf"));
+    ASSERT_TRUE(file.ok()) << file.error();
+    EXPECT_EQ(file->lines, kWrittenLines);
+
+    ScreenSettings working;
+    working.Screen[0].FrameType = 3;
+    working.Screen[2].FrameType = 5;
+    EffectSettings workingEffect;
+    file->applyTo(working, workingEffect);
+    ScreenSettings expected = s;
+    expected.Screen[0].FrameType = 3;
+    expected.Screen[1].FrameType = 0;
+    expected.Screen[2].FrameType = 5;
+    EXPECT_EQ(working, expected);
+    EXPECT_EQ(workingEffect, e);
+}
+
+TEST(ProjectFile, ReadsHandEditedValueForms)
+{
+    auto file = readLpfFile(captionFixture("hand-edited.lpf"));
+    ASSERT_TRUE(file.ok()) << file.error();
+    const ScreenSettings& s = file->screen;
+    const EffectSettings& e = file->effect;
+
+    EXPECT_EQ(s.Com, 2);
+    EXPECT_EQ(s.Rate, 3) << "missing key";
+    EXPECT_EQ(s.ScreenKind, (std::array<uint8_t, 3>{1, 0, 0})) << "only the exact text 1 means used";
+    EXPECT_EQ(s.Flash, (std::array<int32_t, 3>{1, 0, 1}));
+    EXPECT_EQ(s.Screen[0].ScreenWidth, 256) << "not an integer";
+    EXPECT_EQ(s.Screen[0].ScreenHeight, 128) << "kept to the dialog's range";
+    EXPECT_EQ(s.Screen[1].ScreenWidth, 48) << "key names ignore case";
+    EXPECT_EQ(s.Screen[1].ScreenHeight, 64);
+    EXPECT_EQ(s.Screen[0].ScanStyle, 9);
+    EXPECT_EQ(s.Screen[1].OePol, 0);
+    EXPECT_EQ(s.Screen[2].OePol, 1);
+
+    EXPECT_EQ(e.ParaLen, 2);
+    EXPECT_EQ(e.AutoPara, 1);
+    EXPECT_EQ(e.Align, 2);
+    EXPECT_EQ(e.Jump, 2);
+    EXPECT_EQ(e.Screen[0].Font, "黑体");
+    EXPECT_EQ(e.Screen[1].Font, "") << "present but empty";
+    EXPECT_EQ(e.Screen[2].Font, "宋体") << "missing";
+    EXPECT_EQ(e.Screen[0].Color, 2) << "two-colour screen keeps its colour";
+    EXPECT_EQ(e.Screen[2].Color, 1) << "single-colour screen shows red";
+    EXPECT_EQ(e.Screen[0].Zjj, 1) << "true";
+    EXPECT_EQ(e.Screen[1].Zjj, 1) << "1";
+    EXPECT_EQ(e.Screen[2].Zjj, 0) << "false";
+    EXPECT_EQ(e.Screen[0].SizeWidth, 128);
+    EXPECT_EQ(e.Screen[0].SizeHeight, 24);
+    EXPECT_EQ(e.Screen[0].Speed, 1);
+    EXPECT_EQ(e.Screen[0].RollStay, 3);
+    EXPECT_EQ(e.Screen[0].Effect, 4);
+    EXPECT_EQ(e.Screen[1].Row, 1);
+    EXPECT_EQ(e.Screen[1].AutoSize, 3);
+
+    EXPECT_EQ(file->lines, (CaptionLines{gbk("第一幕"), "", gbk("  前有空格"), "Zjj1=false"}));
+}
+
+TEST(ProjectFile, ContentStartsBehindTheFirstHeaderLine)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        CaptionLines lines;
+        int rate;
+    } cases[] = {
+        {"no header: settings only", "[ScreenParam]\r\nRate=5\r\n", {}, 5},
+        {"nothing after the header", "[ScreenParam]\r\nRate=5\r\n[Content]", {}, 5},
+        {"header and its line break only", "[Content]\r\n", {}, 3},
+        {"LF and CR breaks", "[Content]\nA\rB\n\nC", {"A", "B", "", "C"}, 3},
+        {"header text inside the content stays", "[Content]\r\nx[Content]\r\n", {"x[Content]"}, 3},
+        {"header in another case is no header", "[content]\r\nA\r\n", {}, 3},
+        {"text behind the header on its line", "[Content]AB\r\nC\r\n", {"", "C"}, 3},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        auto path = dir.touch("p.lpf", c.bytes);
+        auto file = readLpfFile(path);
+        ASSERT_TRUE(file.ok()) << c.name;
+        EXPECT_EQ(file->lines, c.lines) << c.name;
+        EXPECT_EQ(file->screen.Rate, c.rate) << c.name;
+    }
+}
+
+TEST(LyricFile, KeepsTimedAndPlainLinesTrimmedInEveryEncoding)
+{
+    const CaptionLines expected{gbk("[00:12.50]歌词一"), gbk("[unclosed 没有括号"), gbk("plain 普通行")};
+    for (const char* name : {"lyric.lrc", "lyric-utf8.lrc", "lyric-utf16le.lrc", "lyric-utf16be.lrc"}) {
+        auto lines = readLrcFile(captionFixture(name));
+        ASSERT_TRUE(lines.ok()) << name;
+        EXPECT_EQ(*lines, expected) << name;
+    }
+}
+
+TEST(LyricFile, ReadFromUtf8IsWrittenBackAsGbkWithoutMark)
+{
+    TempFolder dir;
+    auto lines = readLrcFile(captionFixture("lyric-utf8.lrc"));
+    ASSERT_TRUE(lines.ok());
+    ASSERT_TRUE(writeLrcFile(dir.file("out.lrc"), *lines));
+    EXPECT_EQ(readBytes(dir.file("out.lrc")), gbk("[00:12.50]歌词一\r\n[unclosed 没有括号\r\nplain 普通行\r\n"));
+}
+
+TEST(TextFile, KeepsEmptyLinesAndBlanksThroughARoundTrip)
+{
+    TempFolder dir;
+    auto lines = readTxtFile(captionFixture("text.txt"));
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ(*lines, (CaptionLines{gbk("  缩进的一行"), "", gbk("第三行"), gbk("\t制表符")}));
+    ASSERT_TRUE(writeTxtFile(dir.file("out.txt"), *lines));
+    EXPECT_EQ(readBytes(dir.file("out.txt")), readBytes(captionFixture("text.txt")));
+}
+
+TEST(CaptionFiles, ReadersReportAMissingFile)
+{
+    EXPECT_FALSE(readLpfFile("/nonexistent/x.lpf").ok());
+    EXPECT_FALSE(readLrcFile("/nonexistent/x.lrc").ok());
+    EXPECT_FALSE(readTxtFile("").ok());
+}
+
+TEST(CaptionSave, FailureIsReportedKeepsTheChangeMarkAndLeavesNoFile)
+{
+    TempFolder dir;
+    ScreenSettings s;
+    EffectSettings e;
+    std::filesystem::create_directory(dir.file("taken.txt"));
+    for (const std::string& path : {std::string(), dir.file("no/such/folder.lpf"), dir.file("taken.txt")}) {
+        bool changed = true;
+        EXPECT_FALSE(saveCaptionFile(path, s, e, {"a"}, changed).ok()) << path;
+        EXPECT_TRUE(changed) << path;
+    }
+    EXPECT_EQ(dir.entryCount(), 1u) << "no temporary file left behind";
+}
+
+TEST(CaptionSave, WriterFollowsTheExtensionAndReplacesTheOldFile)
+{
+    TempFolder dir;
+    ScreenSettings s;
+    EffectSettings e;
+    const CaptionLines lines{"one", "two"};
+    for (const char* name : {"a.LRC", "b.txt"}) {
+        auto path = dir.touch(name, "old content that is longer\r\n");
+        bool changed = true;
+        ASSERT_TRUE(saveCaptionFile(path, s, e, lines, changed).ok());
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(readBytes(path), "one\r\ntwo\r\n") << name;
+    }
+    bool changed = true;
+    ASSERT_TRUE(saveCaptionFile(dir.file("c.lpf"), s, e, lines, changed).ok());
+    EXPECT_EQ(readBytes(dir.file("c.lpf")), lpfText(s, e, lines));
+    EXPECT_EQ(dir.entryCount(), 3u);
+}
+
+TEST(ProjectColours, FollowTheColourKind)
+{
+    EXPECT_EQ(colourChoices(0).size(), 1u);
+    auto three = colourChoices(2);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_STREQ(three[1].name, "绿色");
+    EXPECT_EQ(three[1].g, 128);
+    struct Case {
+        int style, color;
+        uint8_t r, g, b;
+    } cases[] = {{0, 2, 255, 0, 0}, {1, 1, 255, 0, 0}, {1, 2, 0, 128, 0}, {2, 3, 128, 128, 0}};
+    for (const auto& c : cases) {
+        auto colour = captionListColour(c.style, c.color);
+        EXPECT_EQ((std::array<int, 3>{colour.r, colour.g, colour.b}), (std::array<int, 3>{c.r, c.g, c.b}))
+            << c.style << "/" << c.color;
+    }
+}
+
+TEST(PreviewPlacement, CentresWithIntegerDivisionAndShowsUsedScreensOnly)
+{
+    ScreenSettings s;
+    s.ScreenKind = {1, 0, 0};
+    s.Screen[0].ScreenWidth = 257;
+    s.Screen[0].ScreenHeight = 32;
+    s.Screen[1].ScreenWidth = 400;
+    auto h = previewPlacement(s, ScreenId::Horizontal, 300, 101);
+    EXPECT_EQ(h.left, 21);
+    EXPECT_EQ(h.top, 34);
+    EXPECT_TRUE(h.visible);
+    auto v = previewPlacement(s, ScreenId::Vertical, 301, 0);
+    EXPECT_EQ(v.left, -49) << "truncates toward zero";
+    EXPECT_FALSE(v.visible);
+}

@@ -1,0 +1,107 @@
+#include "link/PlaneEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr Rgb kYellow{255, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+
+bool bit(const uint8_t* plane, int byte, int b) { return (plane[byte] >> b) & 1; }
+
+} // namespace
+
+TEST(PlaneEncoder, DualColourPlacesRowGroupsInBitsAndClearsDarkPixels)
+{
+    auto area = std::make_unique<PlaneArea>();
+    Bitmap frame(256, 32);
+    frame.setPixel(5, 17, kYellow);
+    frame.setPixel(5, 1, {255, 0, 0});
+    encodeSyncPlanes(frame, 16, ColourMode::Dual, *area);
+    EXPECT_TRUE(bit(area->red(), 261, 1));
+    EXPECT_TRUE(bit(area->green(), 261, 1));
+    EXPECT_TRUE(bit(area->red(), 261, 0)) << "row 1, column 5";
+    EXPECT_FALSE(bit(area->green(), 261, 0));
+
+    frame.setPixel(5, 17, {});
+    encodeSyncPlanes(frame, 16, ColourMode::Dual, *area);
+    EXPECT_FALSE(bit(area->red(), 261, 1));
+    EXPECT_FALSE(bit(area->green(), 261, 1));
+}
+
+TEST(PlaneEncoder, FullColourPutsBlueInTheOddBitAndThresholdIs128)
+{
+    auto area = std::make_unique<PlaneArea>();
+    area->bytes.fill(0xFF);
+    Bitmap frame(64, 16);
+    frame.setPixel(0, 0, kBlue);
+    frame.setPixel(1, 0, {127, 128, 127});
+    encodeSyncPlanes(frame, 16, ColourMode::Full, *area);
+    EXPECT_TRUE(bit(area->red(), 0, 1));
+    EXPECT_FALSE(bit(area->red(), 0, 0));
+    EXPECT_FALSE(bit(area->green(), 0, 0));
+    EXPECT_TRUE(bit(area->green(), 0, 1)) << "green's odd bit is never written";
+    EXPECT_FALSE(bit(area->red(), 1, 0)) << "127 is dark";
+    EXPECT_TRUE(bit(area->green(), 1, 0)) << "128 is lit";
+}
+
+TEST(PlaneEncoder, TouchesOnlyTheFramesOwnBits)
+{
+    struct Case {
+        const char* name;
+        ColourMode mode;
+        int width, height, rowsPerLine;
+        int untouchedFrom; // first byte of each used plane the frame must leave alone
+        uint8_t sizeWordBitsKept; // bits of red bytes 0-3 that still carry the size words
+    } cases[] = {
+        {"single colour leaves the green plane", ColourMode::Single, 1000, 32, 16, 16000, 0xFC},
+        {"single colour 1600 wide runs into the green space", ColourMode::Single, 1600, 32, 16, 25600, 0xFC},
+        {"dual colour", ColourMode::Dual, 256, 32, 16, 4096, 0xFC},
+        {"full colour", ColourMode::Full, 256, 32, 16, 4096, 0xF0},
+    };
+    for (const auto& c : cases) {
+        auto area = std::make_unique<PlaneArea>();
+        area->bytes.fill(0xA5);
+        Bitmap frame(c.width, c.height, {255, 255, 255});
+        encodeSyncPlanes(frame, c.rowsPerLine, c.mode, *area);
+        auto untouched = [&](int from, int to) {
+            return std::all_of(area->bytes.begin() + from, area->bytes.begin() + to, [](uint8_t b) { return b == 0xA5; });
+        };
+        if (c.mode == ColourMode::Single) {
+            EXPECT_TRUE(untouched(c.untouchedFrom, kPlaneAreaBytes)) << c.name;
+        } else {
+            EXPECT_TRUE(untouched(c.untouchedFrom, kPlaneBytes)) << c.name;
+            EXPECT_TRUE(untouched(kPlaneBytes + c.untouchedFrom, kPlaneAreaBytes)) << c.name;
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(area->bytes[i] & c.sizeWordBitsKept, 0xA5 & c.sizeWordBitsKept) << c.name << " byte " << i;
+        if (c.mode == ColourMode::Single && c.width * c.rowsPerLine > 16000)
+            EXPECT_NE(area->bytes[16000], 0xA5) << c.name;
+    }
+}
+
+TEST(PlaneEncoder, RowsWithoutABitAndOversizedFramesWriteNothing)
+{
+    auto area = std::make_unique<PlaneArea>();
+    Bitmap tall(100, 128);
+    for (int y = 64; y < 128; ++y)
+        for (int x = 0; x < 100; ++x)
+            tall.setPixel(x, y, {255, 0, 0});
+    encodeSyncPlanes(tall, 8, ColourMode::Single, *area);
+    EXPECT_TRUE(std::all_of(area->bytes.begin(), area->bytes.end(), [](uint8_t b) { return b == 0; }));
+
+    Bitmap wide(2048, 32, {255, 255, 255});
+    encodeSyncPlanes(wide, 16, ColourMode::Dual, *area); // 32768 bytes per plane
+    encodeSyncPlanes(wide, 16, ColourMode::Single, *area);
+    EXPECT_TRUE(std::all_of(area->bytes.begin(), area->bytes.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST(PlaneEncoder, ColourModeTexts)
+{
+    EXPECT_EQ(colourModeFromText("同步+单色(桌面)"), ColourMode::Single);
+    EXPECT_EQ(colourModeFromText("同步+双色(桌面)"), ColourMode::Dual);
+    EXPECT_EQ(colourModeFromText("同步+全彩(桌面)"), ColourMode::Full);
+}
