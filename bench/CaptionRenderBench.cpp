@@ -19,7 +19,8 @@ void renderCaption(benchmark::State& state, int width, int height, int sizeMode)
 {
     ScreenSettings screens;
     EffectSettings effects;
-    CaptionSurfaces surfaces;
+    std::array<Bitmap, 3> frames, previews;
+    std::array<bool, 3> previewVisible{true, false, false};
     TLedThread led(true, {});
     FakePrompts prompts;
     GdiText& text = GdiText::shared();
@@ -33,9 +34,8 @@ void renderCaption(benchmark::State& state, int width, int height, int sizeMode)
     e.Font = "宋体";
     e.Color = 1;
     e.AutoSize = sizeMode;
-    surfaces.PreviewImage[0].resize(width, height);
-    surfaces.PreviewVisible[0] = true;
-    CaptionRenderer renderer(screens, effects, surfaces, led, prompts, text);
+    previews[0].resize(width, height);
+    CaptionRenderer renderer(screens, effects, {frames, previews, previewVisible}, led, prompts, text);
 
     std::vector<AnsiString> lines;
     for (const char* l : kLines)

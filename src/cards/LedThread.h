@@ -18,10 +18,8 @@
 // Bytes of one colour plane per pixel of the frame's long side, for the card's scan and fold mode.
 // rowsPerLine answers for a pair outside the table (it equals the factor for every pair in it).
 int framePlaneFactor(const std::string& scanText, const std::string& foldText, int rowsPerLine);
-// Plane bytes one frame may fill in the screen's 32000-byte plane area: a single-colour frame may use
-// the whole area, the other modes 16000 bytes per plane.
-inline constexpr int kPlaneBytes = 16000;
-inline constexpr int kPlaneAreaBytes = 32000;
+// Plane bytes one frame may fill in the screen's plane area: a single-colour frame may use the whole
+// area, the other modes one plane's share.
 int framePlaneLimit(const std::string& colourMode);
 
 class TLedThread {

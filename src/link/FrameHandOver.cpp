@@ -1,4 +1,5 @@
 #include "cards/LedThread.h"
+#include "link/PlaneEncoder.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +7,6 @@
 namespace {
 
 constexpr int kPacketDataBytes = 1024;
-const std::string kSingleColourMode = "同步+单色(桌面)";
 
 struct ScanFold {
     const char* scan;
@@ -52,7 +52,7 @@ int framePlaneFactor(const std::string& scanText, const std::string& foldText, i
 
 int framePlaneLimit(const std::string& colourMode)
 {
-    return colourMode == kSingleColourMode ? kPlaneAreaBytes : kPlaneBytes;
+    return colourModeFromText(colourMode) == ColourMode::Single ? kPlaneAreaBytes : kPlaneBytes;
 }
 
 void TLedThread::HandOverFrame(ScreenId id)

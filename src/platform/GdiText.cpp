@@ -490,7 +490,13 @@ private:
 
 } // namespace
 
-GdiText::GdiText() : impl_(std::make_unique<Impl>()) {}
+GdiText::GdiText() : impl_(std::make_unique<Impl>())
+{
+    // fontconfig holds its configuration until FcFini; released at exit, after every window is gone.
+    static const struct FontconfigRelease {
+        ~FontconfigRelease() { FcFini(); }
+    } release;
+}
 GdiText::~GdiText() = default;
 
 GdiText& GdiText::shared()

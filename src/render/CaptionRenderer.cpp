@@ -365,7 +365,7 @@ bool isTurnedPunctuation(const AnsiString& piece)
 }
 
 CaptionRenderer::CaptionRenderer(const ScreenSettings& screens, const EffectSettings& effects,
-                                 CaptionSurfaces& surfaces, TLedThread& led, Prompts& prompts, TextEngine& text,
+                                 CaptionSurfaces surfaces, TLedThread& led, Prompts& prompts, TextEngine& text,
                                  CaptionAnimationHooks hooks)
     : screens_(screens), effects_(effects), surfaces_(surfaces), led_(led), prompts_(prompts), text_(text),
       hooks_(std::move(hooks))

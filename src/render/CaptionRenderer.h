@@ -21,10 +21,10 @@ inline constexpr int kScrollLimitOtherColours = 800;
 
 // What the main window owns and the renderer draws into, per screen.
 struct CaptionSurfaces {
-    std::array<Bitmap, 3> FrameBitmap;  // FrameBitmap_h/_s/_x: the last frame as drawn
-    std::array<Bitmap, 3> PreviewImage; // the content of Image1..Image3, sized W x H by the main window
+    std::array<Bitmap, 3>& FrameBitmap;  // FrameBitmap_h/_s/_x: the last frame as drawn
+    std::array<Bitmap, 3>& PreviewImage; // the content of Image1..Image3, sized W x H by the main window
     // "Preview image visible": true for a used screen after the first show and after every apply.
-    std::array<bool, 3> PreviewVisible{};
+    const std::array<bool, 3>& PreviewVisible;
 };
 
 // Seams to the preview animations and the floating preview windows; unset members do nothing.
@@ -49,7 +49,7 @@ enum class CaptionOutcome {
 class CaptionRenderer {
 public:
     // Settings are the dialogs' working copies, read afresh at every call.
-    CaptionRenderer(const ScreenSettings& screens, const EffectSettings& effects, CaptionSurfaces& surfaces,
+    CaptionRenderer(const ScreenSettings& screens, const EffectSettings& effects, CaptionSurfaces surfaces,
                     TLedThread& led, Prompts& prompts, TextEngine& text, CaptionAnimationHooks hooks = {});
 
     CaptionOutcome ShowCaption(ScreenId id, AnsiString line1, AnsiString line2);
@@ -62,7 +62,7 @@ public:
 private:
     const ScreenSettings& screens_;
     const EffectSettings& effects_;
-    CaptionSurfaces& surfaces_;
+    CaptionSurfaces surfaces_;
     TLedThread& led_;
     Prompts& prompts_;
     TextEngine& text_;

@@ -37,7 +37,11 @@ inline LitBox litBox(const Bitmap& b, int x0 = 0, int y0 = 0, int x1 = INT_MAX, 
 struct RenderRig {
     ScreenSettings screens;
     EffectSettings effects;
-    CaptionSurfaces surfaces;
+    struct Surfaces {
+        std::array<Bitmap, 3> FrameBitmap;
+        std::array<Bitmap, 3> PreviewImage;
+        std::array<bool, 3> PreviewVisible{};
+    } surfaces;
     TLedThread led{true, {}};
     FakePrompts prompts;
     std::vector<std::string> events; // "stop_h", "start_s" ...
@@ -45,7 +49,8 @@ struct RenderRig {
     CaptionRenderer renderer;
 
     explicit RenderRig(TextEngine& engine)
-        : text(engine), renderer(screens, effects, surfaces, led, prompts, engine, hooks())
+        : text(engine), renderer(screens, effects, {surfaces.FrameBitmap, surfaces.PreviewImage, surfaces.PreviewVisible}, led,
+                   prompts, engine, hooks())
     {
         effects.Align = 2;
         for (ScreenId id : kAllScreens) {
