@@ -6,18 +6,6 @@
 
 namespace {
 
-constexpr ScreenId H = ScreenId::Horizontal;
-constexpr ScreenId S = ScreenId::Vertical;
-constexpr ScreenId X = ScreenId::Small;
-
-std::string repeat(const std::string& piece, int n)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += piece;
-    return s;
-}
-
 std::vector<int> heights(const std::vector<LogFont>& fonts, size_t from = 0)
 {
     std::vector<int> out;

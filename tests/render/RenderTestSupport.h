@@ -12,6 +12,18 @@
 
 inline AnsiString gbk(const std::string& utf8) { return utf8ToAnsiLossy(utf8); }
 
+inline std::string repeat(const std::string& piece, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += piece;
+    return s;
+}
+
+inline constexpr ScreenId H = ScreenId::Horizontal;
+inline constexpr ScreenId S = ScreenId::Vertical;
+inline constexpr ScreenId X = ScreenId::Small;
+
 // The bounding box of the pixels that are not black.
 struct LitBox {
     int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1; // right and bottom inclusive

@@ -7,18 +7,6 @@
 
 namespace {
 
-constexpr ScreenId H = ScreenId::Horizontal;
-constexpr ScreenId S = ScreenId::Vertical;
-constexpr ScreenId X = ScreenId::Small;
-
-std::string repeat(const std::string& piece, int n)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += piece;
-    return s;
-}
-
 TEST(VerticalText, FullWidthConversion)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
