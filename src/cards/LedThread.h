@@ -4,16 +4,24 @@
 // folders of the subsystems they belong to; Execute (the link worker) lives in src/link.
 
 #include "app/Screens.h"
+#include "app/Settings.h"
+#include "cards/CardPacket.h"
+#include "cards/CardParams.h"
 #include "platform/Bitmap.h"
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+class CardNet;
+class Prompts;
 
 // Bytes of one colour plane per pixel of the frame's long side, for the card's scan and fold mode.
 // rowsPerLine answers for a pair outside the table (it equals the factor for every pair in it).
@@ -96,6 +104,32 @@ public:
     void AppendOfflineRecord_s() { AppendOfflineRecord(ScreenId::Vertical); }
     void AppendOfflineRecord_x() { AppendOfflineRecord(ScreenId::Small); }
 
+    // What the card operations need from outside: the card network, the operator's prompts, and the
+    // advert dialog's "play after the link is broken" box read at the moment of sending.
+    void setCardServices(CardNet* net, Prompts* prompts, std::function<bool()> playAfterDisconnect);
+    // Folder of the parameter files; empty means "data/" in the program's folder.
+    std::string ParamFileDirectory;
+
+    // Frame descriptors and LedBitmap size of the screen from the dialog's values (the vertical screen
+    // takes its long side, the dialog's height, as FrameWidth).
+    void UpdateFrameDescriptors(ScreenId id, const ScreenGeometry& panel);
+    // The screen's parameter block from its descriptors as they stand.
+    CardParamsBlock BuildCardParams(ScreenId id, const ScreenGeometry& panel) const;
+    CardSettings cardSettings() const;
+
+    // Writes data/cs_h.bin (cs_s, cs_x) and reports the outcome in a message box.
+    void WriteParamFile(ScreenId id, const ScreenGeometry& panel);
+    void WriteParamFile_h(int w, int h, int colour, int scan, int data, int oe) { WriteParamFile(ScreenId::Horizontal, {w, h, colour, scan, data, oe}); }
+    void WriteParamFile_s(int w, int h, int colour, int scan, int data, int oe) { WriteParamFile(ScreenId::Vertical, {w, h, colour, scan, data, oe}); }
+    void WriteParamFile_x(int w, int h, int colour, int scan, int data, int oe) { WriteParamFile(ScreenId::Small, {w, h, colour, scan, data, oe}); }
+
+    // Without a MAC only the descriptors are set. With one: connect, load the block, report in one message
+    // box, disconnect after a success; the endpoint is closed at the end whatever the outcome.
+    void LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const ScreenGeometry& panel);
+    void LoadCardParams_h(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Horizontal, mac, {w, h, colour, scan, data, oe}); }
+    void LoadCardParams_s(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Vertical, mac, {w, h, colour, scan, data, oe}); }
+    void LoadCardParams_x(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Small, mac, {w, h, colour, scan, data, oe}); }
+
 protected:
     // The link worker; runs on its own thread from the first Resume until the stop request.
     virtual void Execute();
@@ -113,4 +147,7 @@ private:
     std::atomic<bool> suspended_;
     std::atomic<bool> terminated_{false};
     std::thread worker_;
+    CardNet* cardNet_ = nullptr;
+    Prompts* prompts_ = nullptr;
+    std::function<bool()> playAfterDisconnect_;
 };

@@ -1,32 +1,15 @@
 #include "cards/LedThread.h"
+#include "cards/CardParams.h"
 #include "link/PlaneEncoder.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
 constexpr int kPacketDataBytes = 1024;
-
-struct ScanFold {
-    const char* scan;
-    const char* fold;
-    int factor;
-};
-
-// Scan lines times (folds + 1); "16扫" counts 16 whatever its fold.
-constexpr std::array<ScanFold, 10> kFactors{{
-    {"16扫", "直行", 16},
-    {"8扫", "直行", 8},
-    {"8扫", "8列上折1次", 16},
-    {"8扫", "8列下折1次", 16},
-    {"4扫", "8列上折1次", 8},
-    {"4扫", "8列下折1次", 8},
-    {"4扫", "8列上折3次", 16},
-    {"4扫", "8列下折3次", 16},
-    {"4扫", "16列上折1次", 8},
-    {"4扫", "16列下折1次", 8},
-}};
+constexpr int kScanModes = 10;
 
 // Keeps the frame's long side short enough that its plane bytes stay inside the plane area, so neither
 // the encoder nor the packets ever touch memory beyond it. Only frames wider than the renderers' scroll
@@ -34,7 +17,7 @@ constexpr std::array<ScanFold, 10> kFactors{{
 int longSideLimit(int factor, const std::string& colourMode)
 {
     if (factor <= 0)
-        return 0;
+        return std::numeric_limits<int>::max(); // no plane bytes at all
     return framePlaneLimit(colourMode) / factor / 8 * 8;
 }
 
@@ -42,11 +25,13 @@ int longSideLimit(int factor, const std::string& colourMode)
 
 int framePlaneFactor(const std::string& scanText, const std::string& foldText, int rowsPerLine)
 {
+    // Scan lines times (folds + 1), which is the rows per line set with each pair; "16扫" counts 16
+    // whatever its fold.
     if (scanText == "16扫")
         return 16;
-    for (const auto& f : kFactors)
-        if (scanText == f.scan && foldText == f.fold)
-            return f.factor;
+    for (int i = 0; i < kScanModes; ++i)
+        if (const ScanRow& row = scanRow(i); scanText == row.scanText && foldText == row.foldText)
+            return row.rowsPerLine;
     return rowsPerLine;
 }
 
