@@ -3,14 +3,13 @@
 // that becomes a card record and a line of the screen's card list.
 
 #include "cards/CardPacket.h"
+#include "cards/CardRecord.h"
 
 #include <array>
 #include <optional>
 #include <span>
 #include <string>
 
-inline constexpr size_t kCardRecordBytes = 520;
-using CardRecord = std::array<uint8_t, kCardRecordBytes>;
 
 // Status texts the cards answer with (UTF-8 here; the datagrams carry them in GBK).
 namespace ReplyText {

@@ -5,7 +5,7 @@
 bool CardTables::append(ScreenId id, std::string line, const CardRecord& record)
 {
     auto& list = lines_[screenIndex(id)];
-    if (list.size() >= kMaxCards)
+    if (list.size() >= size_t(kMaxCards))
         return false;
     tables_[screenIndex(id)][list.size()] = record;
     list.push_back(std::move(line));

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr size_t kMaxCards = 100;
 
 class CardTables {
 public:

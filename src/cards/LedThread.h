@@ -25,6 +25,13 @@
 class CardNet;
 class Prompts;
 
+// Bytes of one colour plane per pixel of the frame's long side, for the card's scan and fold mode.
+// rowsPerLine answers for a pair outside the table (it equals the factor for every pair in it).
+int framePlaneFactor(const std::string& scanText, const std::string& foldText, int rowsPerLine);
+// Plane bytes one frame may fill in the screen's plane area: a single-colour frame may use the whole
+// area, the other modes one plane's share.
+int framePlaneLimit(const std::string& colourMode);
+
 class TLedThread {
 public:
     // What each screen's card link keeps. Texts are UTF-8 here and GBK on the wire and in files.
@@ -82,6 +89,22 @@ public:
     const std::array<uint8_t, 31> CardFixedSettings{5, 2};
 
     std::atomic<bool> BrightnessPending{false};
+
+    // The main window's flag: set only while the offline caption files are generated; every hand-over
+    // then becomes an offline record.
+    std::atomic<bool> OfflineBuildMode{false};
+
+    // Queues LedBitmap of the screen for the worker (or appends it as an offline record), UI thread.
+    void HandOverFrame(ScreenId id);
+    void HandOverFrame_h() { HandOverFrame(ScreenId::Horizontal); }
+    void HandOverFrame_s() { HandOverFrame(ScreenId::Vertical); }
+    void HandOverFrame_x() { HandOverFrame(ScreenId::Small); }
+
+    // Packs the screen's LED bitmap into its offline caption file.
+    void AppendOfflineRecord(ScreenId id);
+    void AppendOfflineRecord_h() { AppendOfflineRecord(ScreenId::Horizontal); }
+    void AppendOfflineRecord_s() { AppendOfflineRecord(ScreenId::Vertical); }
+    void AppendOfflineRecord_x() { AppendOfflineRecord(ScreenId::Small); }
 
     // What the card operations need from outside: the card network, the operator's prompts, and the
     // advert dialog's "play after the link is broken" box read at the moment of sending.

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     net.ScreenLink_h().ExpectedSeq = data[0] ^ 0x5A;
     net.link(id).Acknowledged = false;
     net.Dispatch(id, std::span<const uint8_t>(data + 1, size - 1), "10.0.0.2", data[0] & 1 ? "10.0.0.2" : "10.0.0.1");
-    if (tables.lines(id).size() == kMaxCards)
+    if (tables.lines(id).size() == size_t(kMaxCards))
         tables.clearList(id);
     return 0;
 }

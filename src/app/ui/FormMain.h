@@ -77,6 +77,21 @@ public:
     void N6Click();
     void TimerSpectrumTimer();
 
+    // Settings file and the first show (src/app/ui/MainSettings.cpp).
+    void FormShow();
+    void FormClose();
+    std::string ReadSettingsFile(); // returns the last playlist
+    void WriteSettingsFile();
+    void SyncParamForm();
+    void SyncFontForm();
+    void ApplyColourLists();
+    void PlacePreviews();
+    bool FirstShowDone = false;
+    // "Preview image visible": true for a used screen after the first show and every apply. The renderers
+    // gate on it; it is a model flag, not the widget's visibility.
+    std::array<bool, 3> PreviewVisible{};
+    void ReopenPlaylist(const std::string& path);
+
     // Text rendering (src/render/ui): one frame per screen from the current and the next caption (GBK).
     void ShowCaption(ScreenId screen, const std::string& current, const std::string& next);
     void ShowCaption_h(const std::string& current, const std::string& next) { ShowCaption(ScreenId::Horizontal, current, next); }
@@ -125,6 +140,7 @@ public:
 protected:
     // Closing the main window ends the program, also while other windows are still shown.
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
