@@ -1,0 +1,255 @@
+// Opening, streaming and closing the live link against simulated cards on loopback.
+
+#include "LinkRig.h"
+
+using namespace linktest;
+
+namespace {
+
+constexpr uint8_t kFrameData = 0x03, kSwitch = 0x04, kBrightness = 0x18, kConnect = 0xA1, kDisconnect = 0xA2;
+
+std::vector<int> pagesOf(const std::vector<std::vector<uint8_t>>& frameData)
+{
+    std::vector<int> pages;
+    for (const auto& d : frameData)
+        pages.push_back(d[8] | d[9] << 8);
+    return pages;
+}
+
+} // namespace
+
+TEST(LinkOpen, GreetsUsedScreensReportsSilentCardsAndSizesFrames)
+{
+    LinkRig rig;
+    rig.settings.used = {true, true, false};
+    rig.settings.colourKind = {0, 1, 2};
+    rig.settings.lightLevel = 7;
+    for (uint8_t k = 1; k <= 3; ++k)
+        rig.addCard(ScreenId::Horizontal, k);
+    rig.addCard(ScreenId::Vertical, 0x11);
+    const int silent = rig.addCard(ScreenId::Vertical, 0x12, {.silent = true});
+    rig.addCard(ScreenId::Vertical, 0x13, {.dropCommands = {0x09}});
+    const int unused = rig.addCard(ScreenId::Small, 0x21);
+    rig.led->CardConnected_x()[0] = 1;
+    ASSERT_TRUE(rig.sim->start());
+
+    auto& h = rig.led->screen(ScreenId::Horizontal);
+    h.FrameWidth = 256, h.ScanText = "4扫", h.FoldText = "8列上折1次";
+    auto& v = rig.led->screen(ScreenId::Vertical);
+    v.FrameWidth = 32, v.FrameHeight = 320, v.ScanText = "16扫", v.FoldText = "直行";
+    auto& x = rig.led->screen(ScreenId::Small);
+    x.FrameWidth = 200, x.ScanText = "8扫", x.FoldText = "直行";
+
+    rig.led->ConnectCards();
+
+    EXPECT_EQ(rig.prompts.messageTexts(),
+              (std::vector<std::string>{"00-1A-2B-3C-4D-12->连接超时！", "00-1A-2B-3C-4D-13->切换同步模式失败！"}));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(rig.led->CardConnected_h()[k], 1);
+    EXPECT_EQ(rig.led->CardConnected_s()[0], 1);
+    EXPECT_EQ(rig.led->CardConnected_s()[1], 0);
+    EXPECT_EQ(rig.led->CardConnected_s()[2], 0);
+    EXPECT_EQ(rig.led->CardConnected_x()[0], 0);
+    EXPECT_TRUE(rig.sim->card(0).syncMode);
+    EXPECT_FALSE(rig.sim->card(unused).connected);
+    EXPECT_FALSE(rig.net->EndpointActive(ScreenId::Small));
+
+    struct Sizes {
+        int bytes, full, tail;
+        const char* mode;
+    };
+    const Sizes expected[] = {{2048, 2, 0, "同步+单色(桌面)"}, {5120, 5, 0, "同步+双色(桌面)"}, {1600, 1, 576, "同步+全彩(桌面)"}};
+    for (ScreenId id : kAllScreens) {
+        const auto& s = rig.led->screen(id);
+        const Sizes& e = expected[screenIndex(id)];
+        EXPECT_EQ(s.FrameBytes, e.bytes) << screenInfo(id).name;
+        EXPECT_EQ(s.FullPackets, e.full) << screenInfo(id).name;
+        EXPECT_EQ(s.TailBytes, e.tail) << screenInfo(id).name;
+        EXPECT_EQ(s.ColourMode, e.mode) << screenInfo(id).name;
+    }
+
+    // The worker runs and first sends the brightness, twice to every listed card of an open endpoint,
+    // silent ones included; the unused screen's endpoint is closed, so its card gets nothing.
+    ASSERT_TRUE(rig.sim->waitUntil(
+        [&] {
+            for (uint8_t k : {1, 2, 3, 0x11, 0x12, 0x13})
+                if (rig.datagramsTo(k, kBrightness).size() < 2)
+                    return false;
+            return true;
+        },
+        10s));
+    EXPECT_EQ(rig.sim->card(silent).brightness, 7);
+    EXPECT_EQ(rig.datagramsTo(0x21, kBrightness).size(), 0u);
+    rig.led->DisconnectCards();
+    EXPECT_EQ(rig.datagramsTo(1, kBrightness).size(), 2u);
+}
+
+TEST(LinkWorker, FrameReachesEveryCardAndTheSwitchShowsIt)
+{
+    LinkRig rig;
+    rig.settings.effect = {1, 0, 0};
+    rig.settings.pause = {3, 0, 0};
+    const int first = rig.addCard(ScreenId::Horizontal, 1);
+    const int second = rig.addCard(ScreenId::Horizontal, 2);
+    ASSERT_TRUE(rig.sim->start());
+    rig.net->PacketSeq.set(250); // the sequence byte wraps inside the frame
+    rig.led->ConnectCards();
+    ASSERT_TRUE(rig.sim->waitUntil([&] { return rig.datagramsTo(2, kBrightness).size() == 2; }, 10s));
+    rig.sim->setBehaviour(first, {.dropNext = 1}); // its first data packet is lost and sent again
+
+    const Bitmap picture = testPicture(0);
+    rig.handOver(ScreenId::Horizontal, picture);
+    ASSERT_TRUE(rig.framesReached(first, 1));
+    ASSERT_TRUE(rig.framesReached(second, 1));
+
+    for (int card : {first, second}) {
+        const cardsim::DecodedFrame f = rig.sim->card(card).frames.at(0);
+        EXPECT_EQ(f.image, picture) << card;
+        EXPECT_EQ(f.effect, 1);
+        EXPECT_EQ(f.speed, 8);
+        EXPECT_EQ(f.pause, 3);
+        EXPECT_EQ(f.extent, 256);
+    }
+    const auto data = rig.datagramsTo(2, kFrameData);
+    EXPECT_EQ(pagesOf(data), (std::vector<int>{0, 4, 8, 12, 50, 54, 58, 62}));
+    for (const auto& d : data) {
+        ASSERT_EQ(d.size(), 1039u);
+        EXPECT_EQ(d[12], 0x04); // big-endian 1024
+        EXPECT_EQ(d[13], 0x00);
+        EXPECT_EQ(d[8], d[10]);
+    }
+    const auto retried = rig.datagramsTo(1, kFrameData);
+    ASSERT_EQ(retried.size(), 9u);
+    EXPECT_EQ(retried[0], retried[1]); // the same datagram, same sequence byte
+    EXPECT_TRUE(rig.monitorLines().empty());
+    EXPECT_EQ(rig.datagramsTo(1, kSwitch).size(), 1u);
+}
+
+TEST(LinkWorker, CardsThatStopAnsweringAreReportedSkippedAndReconnected)
+{
+    LinkRig rig;
+    const int good = rig.addCard(ScreenId::Horizontal, 1);
+    const int flaky = rig.addCard(ScreenId::Horizontal, 2, {.dropCommands = {kFrameData}});
+    const int silent = rig.addCard(ScreenId::Horizontal, 3, {.silent = true});
+    ASSERT_TRUE(rig.sim->start());
+    rig.led->ConnectCards();
+    EXPECT_EQ(rig.prompts.messageTexts(), std::vector<std::string>{"00-1A-2B-3C-4D-03->连接超时！"});
+
+    rig.handOver(ScreenId::Horizontal, testPicture(1));
+    ASSERT_TRUE(rig.framesReached(good, 1));
+    ASSERT_TRUE(eventually([&] { return rig.monitorLines().size() == 2; }));
+    EXPECT_EQ(rig.monitorLines(), (std::vector<std::string>{"横屏00-1A-2B-3C-4D-02发送红色第0个数据包超时",
+                                                            "横屏00-1A-2B-3C-4D-03建立连接超时"}));
+    EXPECT_EQ(rig.datagramsTo(2, kFrameData).size(), 20u); // one datagram, 20 tries, then given up
+    EXPECT_EQ(rig.datagramsTo(2, kSwitch).size(), 0u);
+    EXPECT_EQ(rig.datagramsTo(3, kSwitch).size(), 0u);
+    EXPECT_EQ(rig.led->CardConnected_h()[1], 0);
+
+    // The next frame starts the dropped card again with a connect, and the reconnect asks for the
+    // brightness of every card once more.
+    rig.sim->setBehaviour(flaky, {});
+    rig.sim->clearReceived();
+    rig.handOver(ScreenId::Horizontal, testPicture(2));
+    ASSERT_TRUE(rig.framesReached(flaky, 1));
+    EXPECT_EQ(rig.sim->card(flaky).frames[0].image, testPicture(2));
+    EXPECT_EQ(rig.datagramsTo(2, kConnect).size(), 1u);
+    ASSERT_TRUE(rig.sim->waitUntil([&] { return rig.datagramsTo(1, kBrightness).size() == 2; }, 10s));
+    EXPECT_EQ(rig.sim->card(silent).frames.size(), 0u);
+}
+
+TEST(LinkWorker, PausedMidFrameThenOnlyTheNewestHandOverIsSent)
+{
+    LinkRig rig;
+    rig.settings.colourKind = {0, 1, 1}; // single colour: red data only
+    const int card = rig.addCard(ScreenId::Horizontal, 1, {.delayMs = 5});
+    ASSERT_TRUE(rig.sim->start());
+    rig.led->ConnectCards();
+    rig.handOver(ScreenId::Horizontal, testPicture(0));
+    ASSERT_TRUE(rig.sim->waitUntil([&] { return rig.datagramsTo(1, kFrameData).size() >= 1; }, 10s));
+
+    rig.led->LinkPaused = true;
+    ASSERT_TRUE(eventually([&] { return rig.led->WorkerAtStop(); }));
+    const size_t sentAtStop = rig.datagramsTo(1, kFrameData).size();
+    EXPECT_LT(sentAtStop, 4u);
+    rig.handOver(ScreenId::Horizontal, testPicture(1));
+    rig.handOver(ScreenId::Horizontal, testPicture(2));
+    EXPECT_EQ(rig.datagramsTo(1, kFrameData).size(), sentAtStop); // standing still: nothing goes out
+    rig.led->LinkPaused = false;
+    rig.handOver(ScreenId::Horizontal, testPicture(3));
+
+    ASSERT_TRUE(rig.framesReached(card, 2));
+    ASSERT_TRUE(eventually([&] { return !rig.led->screen(ScreenId::Horizontal).FramePending; }));
+    rig.led->DisconnectCards();
+    const auto frames = rig.sim->card(card).frames;
+    ASSERT_EQ(frames.size(), 2u);
+    Bitmap redOnly = testPicture(3);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 256; ++x)
+            redOnly.setPixel(x, y, {redOnly.pixel(x, y).r, 0, 0});
+    EXPECT_EQ(frames[1].image, redOnly);
+    EXPECT_EQ(pagesOf(rig.datagramsTo(1, kFrameData)).back(), 12); // no green packets
+}
+
+TEST(LinkClose, TellsEveryCardWhetherToPlayOnAndClosesTheEndpoints)
+{
+    LinkRig rig;
+    rig.addCard(ScreenId::Horizontal, 1);
+    rig.addCard(ScreenId::Horizontal, 2);
+    ASSERT_TRUE(rig.sim->start());
+    for (bool play : {true, false}) {
+        rig.play = play;
+        rig.led->ConnectCards();
+        rig.led->DisconnectCards();
+        for (int card : {0, 1}) {
+            EXPECT_EQ(rig.sim->card(card).playAfterDisconnect, play);
+            EXPECT_EQ(rig.led->CardConnected_h()[card], 0);
+        }
+        EXPECT_EQ(rig.prompts.messageTexts().size(), 0u);
+        for (ScreenId id : kAllScreens)
+            EXPECT_FALSE(rig.net->EndpointActive(id));
+    }
+}
+
+TEST(LinkClose, WaitsForTheWorkerToStandStillBeforeSayingGoodbye)
+{
+    LinkRig rig;
+    const int card = rig.addCard(ScreenId::Horizontal, 1, {.delayMs = 20});
+    ASSERT_TRUE(rig.sim->start());
+    rig.led->ConnectCards();
+    rig.handOver(ScreenId::Horizontal, testPicture(0));
+    ASSERT_TRUE(rig.sim->waitUntil([&] { return rig.datagramsTo(1, kFrameData).size() >= 1; }, 10s));
+    rig.led->DisconnectCards();
+
+    // Nothing of the frame follows the first goodbye.
+    const auto received = rig.sim->received();
+    auto bye = std::find_if(received.begin(), received.end(),
+                            [](const cardsim::Datagram& d) { return d.bytes.size() > 1 && d.bytes[0] == kDisconnect; });
+    ASSERT_NE(bye, received.end());
+    EXPECT_TRUE(std::none_of(bye, received.end(), [](const cardsim::Datagram& d) {
+        return d.bytes[0] == kFrameData || d.bytes[0] == kSwitch;
+    }));
+    EXPECT_EQ(rig.sim->card(card).frames.size(), 0u);
+
+    // The next opening goes on with the frame where the worker stood.
+    rig.led->ConnectCards();
+    ASSERT_TRUE(rig.framesReached(card, 1));
+    EXPECT_EQ(rig.sim->card(card).frames[0].image, testPicture(0));
+}
+
+TEST(LinkWorker, StopsAndJoinsAtExitWhileSendingOrStanding)
+{
+    for (bool paused : {false, true}) {
+        LinkRig rig;
+        rig.addCard(ScreenId::Horizontal, 1, {.dropCommands = {kFrameData}});
+        ASSERT_TRUE(rig.sim->start());
+        rig.led->ConnectCards();
+        rig.handOver(ScreenId::Horizontal, testPicture(0));
+        ASSERT_TRUE(rig.sim->waitUntil([&] { return rig.datagramsTo(1, kFrameData).size() >= 2; }, 10s));
+        if (paused)
+            rig.led->DisconnectCards();
+        rig.led->Terminate();
+        rig.led.reset(); // returns: the worker saw the stop request and was joined
+        if (!paused)
+            EXPECT_LT(rig.datagramsTo(1, kFrameData).size(), 20u); // it gave up the datagram at once
+    }
+}
