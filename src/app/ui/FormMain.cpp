@@ -8,6 +8,7 @@
 #include "platform/Com.h"
 #include "platform/Prompts.h"
 #include "platform/ui/HotKey.h"
+#include "render/CaptionRenderer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -95,6 +96,7 @@ TMainForm::TMainForm(AppServices& services) : Services(services)
 
 TMainForm::~TMainForm()
 {
+    CaptionRender.reset();
     LedThread.reset();
     delete ProgressBarStatus; // created without a parent until the status bar takes it
 }

@@ -27,6 +27,7 @@ class QTreeWidget;
 class QWidget;
 class GlobalHotKey;
 class TLedThread;
+class CaptionRenderer;
 struct AppWindows;
 
 class TMainForm : public QMainWindow {
@@ -61,7 +62,7 @@ public:
     std::array<Bitmap, 3> FrameBitmap; // FrameBitmap_h, _s, _x
     uint8_t SettingsDialogOpen = 0;
     int LightLevel = 0;
-    uint8_t OfflineBuildMode = 0;
+    // OfflineBuildMode lives on the link thread object (LedThread->OfflineBuildMode): the hand-over reads it.
 
     // Program-wide values kept here so that a test can start the program more than once.
     bool AudioAvailable = true;
@@ -93,6 +94,10 @@ public:
     void ReopenPlaylist(const std::string& path);
 
     // Text rendering (src/render/ui): one frame per screen from the current and the next caption (GBK).
+    std::array<Bitmap, 3> PreviewImage; // what Image1..Image3 show
+    std::unique_ptr<CaptionRenderer> CaptionRender;
+    void CreateRenderer();
+    void ShowPreviewImage(ScreenId screen);
     void ShowCaption(ScreenId screen, const std::string& current, const std::string& next);
     void ShowCaption_h(const std::string& current, const std::string& next) { ShowCaption(ScreenId::Horizontal, current, next); }
     void ShowCaption_s(const std::string& current, const std::string& next) { ShowCaption(ScreenId::Vertical, current, next); }

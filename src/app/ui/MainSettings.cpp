@@ -137,6 +137,8 @@ void TMainForm::PlacePreviews()
         QWidget* panel = PreviewPanels[i];
         const ImagePlacement at = previewPlacement(screens, id, panel->width(), panel->height());
         PreviewImages[i]->setGeometry(at.left, at.top, at.width, at.height);
+        PreviewImage[i].resize(at.width, at.height);
+        ShowPreviewImage(id);
         PreviewImages[i]->setVisible(at.visible);
         PreviewVisible[i] = at.visible;
     }
