@@ -46,6 +46,8 @@ void TLedThread::HandOverFrame(ScreenId id)
         AppendOfflineRecord(id);
         return;
     }
+    // The buffer switch of this frame follows the settings and frame bitmaps it was drawn with.
+    RefreshLinkSettings();
     Screen& s = screen(id);
     const bool turned = id == ScreenId::Vertical; // its LED bitmap lies on its side
     {

@@ -5,6 +5,8 @@
 #include "app/Screens.h"
 #include "app/Settings.h"
 #include "app/ui/AppServices.h"
+#include "cards/CardNet.h"
+#include "cards/LedThread.h"
 #include "platform/Bitmap.h"
 
 #include <QMainWindow>
@@ -141,6 +143,19 @@ public:
     QLabel* LabelCurrentFile;
     QToolButton *EButtonRecordStart, *EButtonRecordStop;
     QToolButton *EButtonInput, *EButtonEdit, *EButtonInsert, *EButtonModify, *EButtonDelete, *EButtonSave;
+
+    // ---- Live card link (src/link/ui) ----
+    // The connect toggle of ButtonSent, MenuSent (F5) and the control bar: opens or closes the link.
+    void MenuSentClick();
+    // Builds the card network over the parameter dialog's card tables and gives it, the prompts, the
+    // advert dialog's play box, the link's settings and the monitor to LedThread. Tests pass a loopback
+    // configuration; the default one reaches the real network.
+    void wireCardLink(CardNetConfig config = {});
+    // What the link reads of the dialogs and the frame bitmaps, copied now.
+    TLedThread::LinkSettings linkSettings() const;
+    // One worker line for the communication monitor; kept only while the monitor is visible.
+    void appendMonitorLine(const std::string& line);
+    // ---- end of the live card link ----
 
 protected:
     // Closing the main window ends the program, also while other windows are still shown.

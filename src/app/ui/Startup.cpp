@@ -8,6 +8,7 @@
 #include "captions/ui/FormEdit.h"
 #include "captions/ui/FormNewFile.h"
 #include "captions/ui/Form_key.h"
+#include "cards/CardNet.h"
 #include "cards/LedThread.h"
 #include "cards/ui/FormParam.h"
 #include "offline/ui/FormJindu.h"
@@ -23,6 +24,7 @@ AppWindows::~AppWindows()
     // The link worker must be stopped before the windows it reports to go.
     if (MainForm)
         MainForm->LedThread.reset();
+    CardNetwork.reset();
 }
 
 std::vector<QWidget*> AppWindows::all() const
@@ -56,5 +58,6 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     w->key_Form = std::make_unique<Tkey_Form>();
     w->MainForm->CreateRenderer();
     w->key_Form->show();
+    w->MainForm->wireCardLink();
     return w;
 }

@@ -21,6 +21,7 @@ class TtuojiForm;
 class TjianceForm;
 class TPreviewForm;
 class Tkey_Form;
+class CardNet;
 
 struct AppWindows {
     AppWindows();
@@ -42,6 +43,8 @@ struct AppWindows {
     std::unique_ptr<TPreviewForm> S_Form;
     std::unique_ptr<TPreviewForm> X_Form;
     std::unique_ptr<Tkey_Form> key_Form;
+    // The three card endpoints over ParamForm's card tables; built once the windows exist.
+    std::unique_ptr<CardNet> CardNetwork;
 
     // In the order of creation.
     std::vector<QWidget*> all() const;

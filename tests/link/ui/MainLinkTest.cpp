@@ -1,0 +1,96 @@
+// The connect toggle of the main window against a simulated card on loopback.
+
+#include "app/ConfigFile.h"
+#include "app/ui/AppFixture.h"
+#include "app/ui/FormMain.h"
+#include "app/ui/jiance.h"
+#include "cardsim/CardSim.h"
+#include "cards/ui/FormParam.h"
+#include "render/ui/FormTemp.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace std::chrono_literals;
+
+TEST(MainLink, ToggleOpensStreamsReportsOnlyWhileTheMonitorShowsAndCloses)
+{
+    AppFixture app;
+    ConfigState c;
+    c.screens.ScreenKind = {1, 0, 0};
+    c.screens.Screen[0].ScreenWidth = 256;
+    c.screens.Screen[0].ScreenHeight = 32;
+    c.screens.Screen[0].ScreenStyle = 1;
+    c.screens.Screen[0].ScanStyle = 0; // 16 rows per bit position
+    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    TMainForm& m = *w->MainForm;
+    m.show();
+
+    const std::array<uint16_t, 3> cardPorts{cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
+    CardNetConfig net;
+    net.localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
+    net.destination = "127.0.0.3";
+    net.hostPorts = {cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
+    net.cardPorts = cardPorts;
+    m.wireCardLink(net);
+    cardsim::Options o;
+    o.address = "127.0.0.3";
+    o.cardPorts = cardPorts;
+    o.broadcastAddress = "127.0.0.250";
+    cardsim::CardSim sim(o);
+    cardsim::CardConfig card;
+    card.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x01};
+    card.behaviour.dropCommands = {0x04}; // every switch is lost: the worker gives the card up
+    sim.addCard(card);
+    ASSERT_TRUE(sim.start());
+    w->ParamForm->Cards.clearList(ScreenId::Horizontal);
+    w->ParamForm->Cards.append(ScreenId::Horizontal, "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡", CardRecord{});
+    auto* row = new QTreeWidgetItem(m.ListView1, QStringList{"1", "第一幕", "0"});
+    w->jianceForm->hide();
+
+    m.MenuSent->trigger();
+    EXPECT_EQ(m.Connected, 1);
+    EXPECT_TRUE(row->isSelected());
+    EXPECT_EQ(m.statusText(2), "【字幕】 第一幕");
+    EXPECT_EQ(m.ButtonSent->text(), "断开");
+
+    // The first frame's data arrive, its switch is lost: the line is dropped while the monitor is hidden.
+    auto switches = [&] {
+        int n = 0;
+        for (const auto& d : sim.received())
+            n += !d.bytes.empty() && d.bytes[0] == 0x04;
+        return n;
+    };
+    ASSERT_TRUE(sim.waitUntil([&] { return switches() == 20; }, 20s));
+    ASSERT_TRUE(sim.waitUntil([&] { return m.LedThread->CardConnected_h()[0] == 0; }, 5s));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->jianceForm->Memo1->toPlainText().isEmpty());
+
+    // Shown, the next frame's failure is written; the card is connected again first.
+    w->jianceForm->show();
+    sim.clearReceived();
+    m.LedThread->LedBitmap_h().fill({255, 0, 0});
+    m.LedThread->HandOverFrame_h();
+    ASSERT_TRUE(sim.waitUntil([&] { return switches() == 20; }, 20s));
+    for (int i = 0; i < 2000 && w->jianceForm->Memo1->toPlainText().isEmpty(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(w->jianceForm->Memo1->toPlainText(), "横屏00-1A-2B-3C-4D-01发送切换缓冲超时");
+
+    w->TempForm->CheckBoxPlay->setChecked(false);
+    m.ButtonSent->click();
+    EXPECT_EQ(m.Connected, 0);
+    EXPECT_EQ(m.statusText(2), "未连接屏幕，请先点连接按钮。");
+    EXPECT_EQ(m.ButtonSent->text(), "连接");
+    EXPECT_EQ(sim.card(0).playAfterDisconnect, false);
+    EXPECT_FALSE(w->CardNetwork->EndpointActive(ScreenId::Horizontal));
+}
