@@ -198,7 +198,8 @@ private:
     void framePass(ScreenId id);
     enum class Sent { Acknowledged, Failed, Stopped };
     Sent acknowledgedSend(ScreenId id, int code, size_t length, uint8_t seq);
-    bool sendPlane(ScreenId id, size_t card, const Mac& mac, bool green, int frameBytes, int fullPackets, int tailBytes);
+    bool sendPlane(ScreenId id, size_t card, const std::string& line, bool green, int frameBytes, int fullPackets,
+                   int tailBytes);
     void monitorLine(ScreenId id, const std::string& cardLine, const std::string& text);
     std::function<LinkSettings()> linkSettingsSource_;
     mutable std::mutex settingsLock_;

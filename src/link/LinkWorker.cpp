@@ -123,12 +123,12 @@ TLedThread::Sent TLedThread::acknowledgedSend(ScreenId id, int code, size_t leng
 }
 
 // One plane of the taken frame to one card; false when the card dropped out or the worker is stopping.
-bool TLedThread::sendPlane(ScreenId id, size_t card, const Mac& mac, bool green, int frameBytes, int fullPackets,
-                           int tailBytes)
+bool TLedThread::sendPlane(ScreenId id, size_t card, const std::string& line, bool green, int frameBytes,
+                           int fullPackets, int tailBytes)
 {
     CardNet& net = *cardNet_;
     const int i = screenIndex(id);
-    const std::string& line = linkCards_[i][card];
+    const Mac mac = macFromListLine(line);
     const PlaneArea& area = Planes[i];
     const size_t planeStart = green ? kPlaneBytes : 0;
     // The data field from offset on: bytes past the area's end go out as zero.
@@ -203,7 +203,8 @@ void TLedThread::framePass(ScreenId id)
     std::copy(sizeWords.begin(), sizeWords.end(), area.red());
     encodeSyncPlanes(frame, rowsPerLine, mode, area);
 
-    const std::vector<std::string>& cards = linkCards_[i];
+    // The pass's own copy: a closing and opening while it stands mid-frame may list other cards.
+    const std::vector<std::string> cards = linkCards_[i];
     for (size_t card = 0; card < cards.size(); ++card) {
         if (Terminated())
             return;
@@ -219,10 +220,10 @@ void TLedThread::framePass(ScreenId id)
             CardConnected[i][card] = 1;
             BrightnessPending = true;
         }
-        if (!sendPlane(id, card, mac, false, frameBytes, fullPackets, tailBytes))
+        if (!sendPlane(id, card, cards[card], false, frameBytes, fullPackets, tailBytes))
             continue;
         if (mode != ColourMode::Single)
-            sendPlane(id, card, mac, true, frameBytes, fullPackets, tailBytes);
+            sendPlane(id, card, cards[card], true, frameBytes, fullPackets, tailBytes);
     }
 
     for (size_t card = 0; card < cards.size(); ++card) {
