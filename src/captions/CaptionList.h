@@ -3,6 +3,7 @@
 // renders, and how a row is drawn. The list view and the key filter only apply these decisions.
 
 #include "captions/CaptionRows.h"
+#include "platform/Bitmap.h"
 
 #include <optional>
 #include <string>
@@ -56,10 +57,6 @@ inline int spaceStep(int jump) { return jumpStep(jump, true); }
 int nextPlaylistIndex(int current, int count);
 
 // Drawing one row.
-struct Rgb {
-    uint8_t r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
 // Rows cut from one source line share a band; lyric rows band by position.
 Rgb rowBackground(bool selected, CaptionKind kind, int position, const CaptionRow& row);
 
