@@ -143,7 +143,7 @@ std::string cardKey(ScreenId id, const std::string& rest)
 StoredCardList readCards(const IniFile& ini, ScreenId id)
 {
     StoredCardList list;
-    const int count = IntRange{0, kMaxCardsPerScreen}.clamp(ini.readInteger(kScreenParam, cardKey(id, "_count"), 0));
+    const int count = IntRange{0, kMaxCards}.clamp(ini.readInteger(kScreenParam, cardKey(id, "_count"), 0));
     list.cards.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
         auto& card = list.cards[size_t(i)];
@@ -156,7 +156,7 @@ StoredCardList readCards(const IniFile& ini, ScreenId id)
 
 void writeCards(IniFile& ini, ScreenId id, const StoredCardList& list)
 {
-    const int count = int(std::min<size_t>(list.cards.size(), kMaxCardsPerScreen));
+    const int count = int(std::min<size_t>(list.cards.size(), kMaxCards));
     ini.writeInteger(kScreenParam, cardKey(id, "_count"), count);
     for (int i = 0; i < count; ++i) {
         const auto& card = list.cards[size_t(i)];

@@ -7,6 +7,7 @@
 // ranges when read, so that a hand-edited file cannot feed a huge bitmap or an index past a list's end.
 
 #include "app/Settings.h"
+#include "cards/CardRecord.h"
 #include "platform/IniFile.h"
 #include "platform/Result.h"
 
@@ -15,10 +16,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr int kMaxCardsPerScreen = 100;
-inline constexpr size_t kCardRecordBytes = 520;
-// What a card returns when searched: command, address, parameter block.
-using CardRecordBytes = std::array<uint8_t, kCardRecordBytes>;
 
 struct IntRange {
     int32_t min;
@@ -45,7 +42,7 @@ inline constexpr IntRange kPlayGapRange{0, 72000};    // tenths of a second
 // One card of a screen: its card-list line and its table record.
 struct StoredCard {
     std::string line; // CardListLine text
-    CardRecordBytes record{};
+    CardRecord record{};
     bool operator==(const StoredCard&) const = default;
 };
 

@@ -2,6 +2,7 @@
 // The caption list's plain rules: stepping, the keys that step and drive playback, what a selected row
 // renders, and how a row is drawn. The list view and the key filter only apply these decisions.
 
+#include "platform/Bitmap.h"
 #include "captions/CaptionRows.h"
 #include "platform/Bitmap.h"
 

@@ -4,16 +4,31 @@
 // folders of the subsystems they belong to; Execute (the link worker) lives in src/link.
 
 #include "app/Screens.h"
+#include "app/Settings.h"
+#include "cards/CardPacket.h"
+#include "cards/CardParams.h"
 #include "platform/Bitmap.h"
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+class CardNet;
+class Prompts;
+
+// Bytes of one colour plane per pixel of the frame's long side, for the card's scan and fold mode.
+// rowsPerLine answers for a pair outside the table (it equals the factor for every pair in it).
+int framePlaneFactor(const std::string& scanText, const std::string& foldText, int rowsPerLine);
+// Plane bytes one frame may fill in the screen's plane area: a single-colour frame may use the whole
+// area, the other modes one plane's share.
+int framePlaneLimit(const std::string& colourMode);
 
 class TLedThread {
 public:
@@ -32,6 +47,11 @@ public:
         Bitmap LedBitmap; // always landscape, 24 bits per pixel
         // Guards the pending frame and its size fields; never held while waiting for a card.
         std::mutex FrameLock;
+        // The pixels of the last hand-over, which the worker takes instead of reading LedBitmap, and the
+        // size words it places into bytes 0-3 of the red plane when it takes them (little-endian width
+        // div 8, low 16 bits of the height).
+        Bitmap PendingFrame;
+        std::array<uint8_t, 4> SizeWords{};
     };
 
     // The worker does not run until the first Resume when createSuspended is true.
@@ -68,6 +88,48 @@ public:
 
     std::atomic<bool> BrightnessPending{false};
 
+    // The main window's flag: set only while the offline caption files are generated; every hand-over
+    // then becomes an offline record.
+    std::atomic<bool> OfflineBuildMode{false};
+
+    // Queues LedBitmap of the screen for the worker (or appends it as an offline record), UI thread.
+    void HandOverFrame(ScreenId id);
+    void HandOverFrame_h() { HandOverFrame(ScreenId::Horizontal); }
+    void HandOverFrame_s() { HandOverFrame(ScreenId::Vertical); }
+    void HandOverFrame_x() { HandOverFrame(ScreenId::Small); }
+
+    // Packs the screen's LED bitmap into its offline caption file.
+    void AppendOfflineRecord(ScreenId id);
+    void AppendOfflineRecord_h() { AppendOfflineRecord(ScreenId::Horizontal); }
+    void AppendOfflineRecord_s() { AppendOfflineRecord(ScreenId::Vertical); }
+    void AppendOfflineRecord_x() { AppendOfflineRecord(ScreenId::Small); }
+
+    // What the card operations need from outside: the card network, the operator's prompts, and the
+    // advert dialog's "play after the link is broken" box read at the moment of sending.
+    void setCardServices(CardNet* net, Prompts* prompts, std::function<bool()> playAfterDisconnect);
+    // Folder of the parameter files; empty means "data/" in the program's folder.
+    std::string ParamFileDirectory;
+
+    // Frame descriptors and LedBitmap size of the screen from the dialog's values (the vertical screen
+    // takes its long side, the dialog's height, as FrameWidth).
+    void UpdateFrameDescriptors(ScreenId id, const ScreenGeometry& panel);
+    // The screen's parameter block from its descriptors as they stand.
+    CardParamsBlock BuildCardParams(ScreenId id, const ScreenGeometry& panel) const;
+    CardSettings cardSettings() const;
+
+    // Writes data/cs_h.bin (cs_s, cs_x) and reports the outcome in a message box.
+    void WriteParamFile(ScreenId id, const ScreenGeometry& panel);
+    void WriteParamFile_h(int w, int h, int colour, int scan, int data, int oe) { WriteParamFile(ScreenId::Horizontal, {w, h, colour, scan, data, oe}); }
+    void WriteParamFile_s(int w, int h, int colour, int scan, int data, int oe) { WriteParamFile(ScreenId::Vertical, {w, h, colour, scan, data, oe}); }
+    void WriteParamFile_x(int w, int h, int colour, int scan, int data, int oe) { WriteParamFile(ScreenId::Small, {w, h, colour, scan, data, oe}); }
+
+    // Without a MAC only the descriptors are set. With one: connect, load the block, report in one message
+    // box, disconnect after a success; the endpoint is closed at the end whatever the outcome.
+    void LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const ScreenGeometry& panel);
+    void LoadCardParams_h(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Horizontal, mac, {w, h, colour, scan, data, oe}); }
+    void LoadCardParams_s(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Vertical, mac, {w, h, colour, scan, data, oe}); }
+    void LoadCardParams_x(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Small, mac, {w, h, colour, scan, data, oe}); }
+
 protected:
     // The link worker; runs on its own thread from the first Resume until the stop request.
     virtual void Execute();
@@ -85,4 +147,7 @@ private:
     std::atomic<bool> suspended_;
     std::atomic<bool> terminated_{false};
     std::thread worker_;
+    CardNet* cardNet_ = nullptr;
+    Prompts* prompts_ = nullptr;
+    std::function<bool()> playAfterDisconnect_;
 };

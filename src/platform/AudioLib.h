@@ -2,13 +2,17 @@
 // The audio library the program plays through. Positions and lengths are bytes of decoded 44100 Hz
 // 16-bit stereo PCM. A stream handle of 0 is harmless everywhere and reads as stopped.
 
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 using AudioHandle = uint32_t;
 constexpr AudioHandle kNoStream = 0;
 
+// What state() reports.
 enum AudioState : int {
     kAudioStopped = 0, // also at the end of the file and for no stream
     kAudioPlaying = 1,
@@ -20,6 +24,9 @@ constexpr uint32_t kAudioLibVersion = 0x02040000;
 constexpr int kAudioFrequency = 44100;
 constexpr int kAudioFrameBytes = 4; // 16-bit stereo
 constexpr uint64_t kAudioBytesPerSecond = uint64_t(kAudioFrequency) * kAudioFrameBytes;
+constexpr int kFftSize = 1024;
+constexpr int kSpectrumBins = kFftSize / 2;
+using SpectrumBuffer = std::array<float, kSpectrumBins>;
 
 class AudioLib {
 public:
@@ -32,15 +39,39 @@ public:
     // Releases the device and every stream.
     virtual void free() = 0;
 
-    // The whole file as a stream (UTF-8 path); 0 when it cannot be opened or decoded.
-    virtual AudioHandle streamCreateFile(const std::string&) { return kNoStream; }
-    virtual void streamFree(AudioHandle) {}
-    virtual uint64_t length(AudioHandle) { return 0; }
-    // Stops where it is; the position stays.
-    virtual void stop(AudioHandle) {}
-    virtual AudioState state(AudioHandle) { return kAudioStopped; }
+    // The whole file as a stream (UTF-8 path); 0 when it cannot be opened or is not decodable MP3,
+    // or when the device is not initialised.
+    virtual AudioHandle streamCreateFile(const std::string& path) = 0;
+    virtual void streamFree(AudioHandle stream) = 0;
+
+    virtual uint64_t length(AudioHandle stream) = 0;
+    // What has been heard so far: the device's queued audio does not count.
+    virtual uint64_t position(AudioHandle stream) = 0;
     double bytesToSeconds(AudioHandle, uint64_t bytes) const { return double(bytes) / kAudioBytesPerSecond; }
+
+    // restart: from the beginning; otherwise from the current position.
+    virtual void play(AudioHandle stream, bool restart) = 0;
+    virtual void pause(AudioHandle stream) = 0;
+    // Stops where it is; the position stays.
+    virtual void stop(AudioHandle stream) = 0;
+    // Byte position, rounded down to a whole frame and kept within the length; the sample there is
+    // the one heard next.
+    virtual void seek(AudioHandle stream, uint64_t bytes) = 0;
+    virtual AudioState state(AudioHandle stream) = 0;
+
+    // Magnitudes of a 1024-point FFT of what was heard last (Hann window, both channels mixed; a
+    // full-scale sine on a bin's centre reads about 1). Silence while the stream is not playing; the
+    // buffer is left as it is for no stream.
+    virtual void spectrum(AudioHandle stream, SpectrumBuffer& out) = 0;
+    // Peak of what was heard last: low word left, high word right, each 0 to 32768; 0 when not playing.
+    virtual uint32_t level(AudioHandle stream) = 0;
 };
 
-// ALSA "default", or a silent device that keeps real time when TELLURA_AUDIO=null.
+// ALSA "default", or the silent device when TELLURA_AUDIO=null.
 std::unique_ptr<AudioLib> createAudioLib();
+
+// Nanoseconds of a monotonic clock; the silent device plays by it.
+using AudioClock = std::function<std::chrono::nanoseconds()>;
+// A device that plays nothing and keeps real time: a playing stream's position is what the clock says
+// has been played since it started, with no read-ahead.
+std::unique_ptr<AudioLib> createSilentAudioLib(AudioClock clock = {});

@@ -43,7 +43,7 @@ struct Row {
     std::string want;
 };
 
-std::string hex(const CardRecordBytes& r, size_t from, size_t n)
+std::string hex(const CardRecord& r, size_t from, size_t n)
 {
     std::string s;
     char buf[3];
@@ -54,7 +54,7 @@ std::string hex(const CardRecordBytes& r, size_t from, size_t n)
     return s;
 }
 
-bool allBytes(const CardRecordBytes& r, size_t from, uint8_t b)
+bool allBytes(const CardRecord& r, size_t from, uint8_t b)
 {
     return std::all_of(r.begin() + ptrdiff_t(from), r.end(), [b](uint8_t x) { return x == b; });
 }

@@ -1,5 +1,6 @@
 #include "app/ui/FormMain.h"
 
+#include "app/ConfigFile.h"
 #include "app/Machinemac.h"
 #include "cards/LedThread.h"
 #include "platform/Adapters.h"
@@ -7,6 +8,7 @@
 #include "platform/Com.h"
 #include "platform/Prompts.h"
 #include "platform/ui/HotKey.h"
+#include "render/CaptionRenderer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,6 +96,7 @@ TMainForm::TMainForm(AppServices& services) : Services(services)
 
 TMainForm::~TMainForm()
 {
+    CaptionRender.reset();
     LedThread.reset();
     delete ProgressBarStatus; // created without a parent until the status bar takes it
 }
@@ -276,6 +279,7 @@ void TMainForm::buildCentre()
     auto* options = new QGridLayout;
     ComboBoxPlayMode = new QComboBox(TabSheet1);
     ComboBoxPlayMode->setObjectName("ComboBoxPlayMode");
+    ComboBoxPlayMode->addItems({"单个文件一次播放", "单个文件循环播放", "列表文件一次播放", "列表文件循环播放"});
     CheckBoxAutoCaption = new QCheckBox("自动播放字幕", TabSheet1);
     CheckBoxAutoCaption->setObjectName("CheckBoxAutoCaption");
     Label1 = new QLabel("文件之间间隔：", TabSheet1);
@@ -288,6 +292,8 @@ void TMainForm::buildCentre()
     Edit1->setObjectName("Edit1");
     Edit2 = UpDown2 = new QSpinBox(TabSheet1);
     Edit2->setObjectName("Edit2");
+    for (QSpinBox* gap : {Edit1, Edit2})
+        gap->setRange(kPlayGapRange.min, kPlayGapRange.max);
     options->addWidget(ComboBoxPlayMode, 0, 0, 1, 2);
     options->addWidget(CheckBoxAutoCaption, 1, 0, 1, 2);
     options->addWidget(Label1, 2, 0);
@@ -459,11 +465,30 @@ void TMainForm::RefreshControls()
         b->setEnabled(editing);
 }
 
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (FirstShowDone)
+        return;
+    FirstShowDone = true;
+    try {
+        FormShow();
+    } catch (const std::exception& e) {
+        Services.prompts.message(kAppTitle, e.what(), PromptIcon::Error);
+    }
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        QCoreApplication::quit();
+    if (!event->isAccepted())
+        return;
+    try {
+        FormClose();
+    } catch (const std::exception& e) {
+        Services.prompts.message(kAppTitle, e.what(), PromptIcon::Error);
+    }
+    QCoreApplication::quit();
 }
 
 void TMainForm::N6Click()

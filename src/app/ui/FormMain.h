@@ -35,6 +35,7 @@ class QWidget;
 class CaptionKeyFilter;
 class GlobalHotKey;
 class TLedThread;
+class CaptionRenderer;
 struct AppWindows;
 
 class TMainForm : public QMainWindow {
@@ -69,7 +70,7 @@ public:
     std::array<Bitmap, 3> FrameBitmap; // FrameBitmap_h, _s, _x
     uint8_t SettingsDialogOpen = 0;
     int LightLevel = 0;
-    uint8_t OfflineBuildMode = 0;
+    // OfflineBuildMode lives on the link thread object (LedThread->OfflineBuildMode): the hand-over reads it.
 
     // Program-wide values kept here so that a test can start the program more than once.
     bool AudioAvailable = true;
@@ -85,7 +86,26 @@ public:
     void N6Click();
     void TimerSpectrumTimer();
 
+    // Settings file and the first show (src/app/ui/MainSettings.cpp).
+    void FormShow();
+    void FormClose();
+    std::string ReadSettingsFile(); // returns the last playlist
+    void WriteSettingsFile();
+    void SyncParamForm();
+    void SyncFontForm();
+    void ApplyColourLists();
+    void PlacePreviews();
+    bool FirstShowDone = false;
+    // "Preview image visible": true for a used screen after the first show and every apply. The renderers
+    // gate on it; it is a model flag, not the widget's visibility.
+    std::array<bool, 3> PreviewVisible{};
+    void ReopenPlaylist(const std::string& path);
+
     // Text rendering (src/render/ui): one frame per screen from the current and the next caption (GBK).
+    std::array<Bitmap, 3> PreviewImage; // what Image1..Image3 show
+    std::unique_ptr<CaptionRenderer> CaptionRender;
+    void CreateRenderer();
+    void ShowPreviewImage(ScreenId screen);
     void ShowCaption(ScreenId screen, const std::string& current, const std::string& next);
     void ShowCaption_h(const std::string& current, const std::string& next) { ShowCaption(ScreenId::Horizontal, current, next); }
     void ShowCaption_s(const std::string& current, const std::string& next) { ShowCaption(ScreenId::Vertical, current, next); }
@@ -141,9 +161,6 @@ public:
     bool FillLpfRows();
     bool FillTxtRows();
     bool FillLrcRows();
-    // The working copies become the main window's defaults.
-    void SyncParamForm();
-    void SyncFontForm();
 
     // ListView1's rows: the GBK text and key travel with each item.
     CaptionRows captionRows() const;
@@ -151,7 +168,7 @@ public:
     void setCaptionRows(const CaptionRows& rows);
     void setCaptionColumns(CaptionKind kind);
     int selectedCaptionIndex() const; // -1 when no row is selected
-    QColor captionListColour() const;
+    QColor captionTextColour() const;
 
     void ListView1SelectItem(QTreeWidgetItem* item, bool selected);
     void ListView1DrawItem(QPainter& painter, QTreeWidgetItem* item, const QRect& rect, bool selected);
@@ -178,6 +195,9 @@ public:
     // The save question for a changed playlist, with the filter of its name dialog (in the
     // "description|patterns" form); false when the name dialog was cancelled or the file not written.
     bool askSavePlaylist(const char* filter);
+    // Reads a playlist file into a fresh playlist and selects its first entry; trimmed as the open
+    // command reads its lines, untrimmed as the reopen at start does.
+    void loadPlaylistFile(const std::string& path, bool trimmed);
 
     // Selection is the one road to loading and rendering; these also work when the entry or the row is
     // selected already, as the offline build needs.
@@ -197,6 +217,7 @@ public:
 protected:
     // Closing the main window ends the program, also while other windows are still shown.
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
@@ -216,8 +237,6 @@ private:
     void unloadEntry();
     void openAudio();
     void moveEntry(bool up);
-    void placePreviewImages();
-    void fillColourLists();
     void renderBlank();
     EffectSettings& workingEffects();
     ScreenSettings& workingScreen();

@@ -115,8 +115,6 @@ bool CaptionKeyFilter::eventFilter(QObject* watched, QEvent* event)
 EffectSettings& TMainForm::workingEffects() { return Windows->FontForm->Effects; }
 ScreenSettings& TMainForm::workingScreen() { return Windows->ParamForm->Settings; }
 
-void TMainForm::SyncParamForm() { workingScreen() = DefaultScreenSettings; }
-void TMainForm::SyncFontForm() { workingEffects() = DefaultEffectSettings; }
 
 void TMainForm::renderBlank()
 {
@@ -125,39 +123,7 @@ void TMainForm::renderBlank()
     ShowCaption_x({}, {});
 }
 
-void TMainForm::placePreviewImages()
-{
-    for (ScreenId id : {ScreenId::Horizontal, ScreenId::Vertical, ScreenId::Small}) {
-        const int i = screenIndex(id);
-        const QWidget* panel = PreviewPanels[i];
-        ImagePlacement p = previewPlacement(workingScreen(), id, panel->width(), panel->height());
-        PreviewImages[i]->setGeometry(p.left, p.top, p.width, p.height);
-        PreviewImages[i]->setVisible(p.visible);
-    }
-}
-
-void TMainForm::fillColourLists()
-{
-    ScreenSettings& screen = workingScreen();
-    for (ScreenId id : {ScreenId::Horizontal, ScreenId::Vertical, ScreenId::Small}) {
-        const int n = screenIndex(id) + 1;
-        const bool allColours = screen.Screen[n - 1].ScreenStyle != 0;
-        if (!allColours)
-            workingEffects().Screen[n - 1].Color = 1;
-        if (auto* box = Windows->FontForm->findChild<QComboBox*>(QString("ColorBoxColor%1").arg(n)))
-            fillColourList(box, allColours);
-    }
-    const bool allColours = screen.Screen[0].ScreenStyle != 0;
-    fillColourList(Windows->TempForm->ColorBox1, allColours);
-    Windows->TempForm->ColorBox1->setCurrentIndex(0);
-    ColourChoice c = ::captionListColour(screen.Screen[0].ScreenStyle, workingEffects().Screen[0].Color);
-    QPalette palette = ListView1->palette();
-    palette.setColor(QPalette::Text, QColor(c.r, c.g, c.b));
-    ListView1->setPalette(palette);
-    ListView1->viewport()->update();
-}
-
-QColor TMainForm::captionListColour() const { return ListView1->palette().color(QPalette::Text); }
+QColor TMainForm::captionTextColour() const { return ListView1->palette().color(QPalette::Text); }
 
 bool TMainForm::LoadLpfFile(const std::string& path)
 {
@@ -167,8 +133,9 @@ bool TMainForm::LoadLpfFile(const std::string& path)
             return false;
         file->applyTo(workingScreen(), workingEffects());
         CaptionLines = file->lines;
-        fillColourLists();
-        placePreviewImages();
+        ApplyColourLists();
+        Windows->TempForm->ColorBox1->setCurrentIndex(0);
+        PlacePreviews();
         FillLpfRows();
         renderBlank();
         return true;
@@ -192,7 +159,7 @@ bool TMainForm::LoadLrcFile(const std::string& path)
     CaptionLines = *lines;
     SyncParamForm();
     SyncFontForm();
-    placePreviewImages();
+    PlacePreviews();
     return FillLrcRows();
 }
 
@@ -204,7 +171,7 @@ bool TMainForm::LoadTxtFile(const std::string& path)
     CaptionLines = *lines;
     SyncParamForm();
     SyncFontForm();
-    placePreviewImages();
+    PlacePreviews();
     return FillTxtRows();
 }
 
@@ -317,7 +284,7 @@ void TMainForm::ListView1DrawItem(QPainter& painter, QTreeWidgetItem* item, cons
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
 
     painter.setFont(ListView1->font());
-    painter.setPen(captionListColour());
+    painter.setPen(captionTextColour());
     const QFontMetrics metrics(ListView1->font());
     const int top = textTop(rect.top(), rect.height(), metrics.height());
     const int w0 = ListView1->columnWidth(0), w1 = ListView1->columnWidth(1);

@@ -205,16 +205,21 @@ void TMainForm::MenuOpenClick()
     }
     if (!askSavePlaylist(kFilterPlaylist))
         return;
-    Result<std::vector<std::string>> files = readLftFile(*chosen);
+    loadPlaylistFile(*chosen, true);
+}
+
+void TMainForm::loadPlaylistFile(const std::string& path, bool trimmed)
+{
+    Result<std::vector<std::string>> files = readLftFile(path, trimmed);
     if (!files) {
         Services.prompts.message(kAppTitle, files.error(), PromptIcon::Error);
         return;
     }
-    PlaylistPath = *chosen;
+    PlaylistPath = path;
     resetPlaylist();
     PlaylistFiles = *files;
-    for (const std::string& path : PlaylistFiles)
-        appendEntryItem(path);
+    for (const std::string& entry : PlaylistFiles)
+        appendEntryItem(entry);
     RefreshControls();
     selectEntry(0);
 }

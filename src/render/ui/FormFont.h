@@ -4,9 +4,15 @@
 
 #include <QDialog>
 
+#include <array>
+
+class QComboBox;
+
 // The text-effect dialog; holds the working EffectSettings that the renderers read.
 class TFontForm : public QDialog {
 public:
-    TFontForm() { setupShell(this, "FontForm", "文字特效", {520, 420}); }
+    TFontForm();
     EffectSettings Effects;
+    // ColorBoxColor1, ColorBoxColor2, ColorBoxColor3: a single-colour screen offers red only.
+    std::array<QComboBox*, 3> ColorBoxColor{};
 };

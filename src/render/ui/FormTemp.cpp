@@ -1,5 +1,7 @@
 #include "render/ui/FormTemp.h"
 
+#include "captions/CaptionFiles.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,11 +16,8 @@
 void fillColourList(QComboBox* box, bool allColours)
 {
     box->clear();
-    box->addItem("红色", QColor(255, 0, 0));
-    if (!allColours)
-        return;
-    box->addItem("绿色", QColor(0, 128, 0));
-    box->addItem("黄色", QColor(255, 255, 0));
+    for (const ColourChoice& c : colourChoices(allColours ? 1 : 0))
+        box->addItem(QString::fromUtf8(c.name), QColor(c.r, c.g, c.b));
 }
 
 namespace {

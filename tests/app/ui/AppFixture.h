@@ -4,7 +4,7 @@
 
 #include "app/ui/AppServices.h"
 #include "app/ui/Startup.h"
-#include "platform/AudioLib.h"
+#include "platform/FakeAudioLib.h"
 #include "platform/Prompts.h"
 
 #include <filesystem>
@@ -13,7 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-class ScriptedAudio : public AudioLib {
+class ScriptedAudio : public FakeAudioLib {
 public:
     uint32_t versionWord = kAudioLibVersion;
     bool deviceWorks = true;

@@ -104,10 +104,10 @@ TEST(RefreshControls, TitleAndConnectionLook)
     EXPECT_EQ(m.ButtonSyn->property("imageIndex").toInt(), kImageOffline);
     EXPECT_FALSE(m.ProgressBarStatus->isVisible());
 
+    m.show(); // the first show sets OfflineMode again
     m.PlaylistPath = "/shows/a.lft";
     m.Connected = 1;
     m.OfflineMode = 0;
-    m.show();
     m.RefreshControls();
     EXPECT_EQ(m.windowTitle().toStdString(), "Tellura -- [/shows/a.lft]");
     EXPECT_EQ(m.MenuSent->text().toStdString(), "断开字幕机");

@@ -1,6 +1,5 @@
 #pragma once
-// The program started in-process with an audio library that opens streams, and caption files written
-// into its folder.
+// The program started in-process, and caption files written into its folder.
 
 #include "app/ui/AppFixture.h"
 #include "app/ui/FormMain.h"
@@ -16,34 +15,16 @@
 #include <string>
 #include <vector>
 
-class StreamAudio : public ScriptedAudio {
-public:
-    std::vector<std::string> opened;
-    AudioState playing = kAudioStopped;
-    AudioHandle streamCreateFile(const std::string& path) override
-    {
-        opened.push_back(path);
-        return static_cast<AudioHandle>(opened.size());
-    }
-    uint64_t length(AudioHandle stream) override { return stream ? kAudioBytesPerSecond * 3 + 5 : 0; }
-    AudioState state(AudioHandle stream) override { return stream ? playing : kAudioStopped; }
-};
-
 class CaptionApp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        services = std::make_unique<AppServices>(
-            AppServices{app.prompts, audio, app.services().appDir, app.services().sysfsNetRoot, false});
-        app.windows = createWindows(*services);
-        windows = app.windows.get();
+        windows = app.start();
         ASSERT_NE(windows, nullptr);
         form = windows->MainForm.get();
         form->Windows->FontForm->Effects.Jump = 1;
         form->Windows->FontForm->Effects.Align = 1;
     }
-
-    void TearDown() override { app.windows.reset(); }
 
     // Writes GBK lines (given as UTF-8) with CR LF into the program folder; returns the path.
     std::string file(const std::string& name, const std::vector<std::string>& lines = {})
@@ -64,8 +45,7 @@ protected:
     }
 
     AppFixture app;
-    StreamAudio audio;
-    std::unique_ptr<AppServices> services;
+    ScriptedAudio& audio = app.audio;
     AppWindows* windows = nullptr;
     TMainForm* form = nullptr;
 };

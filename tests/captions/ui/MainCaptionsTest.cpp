@@ -160,8 +160,7 @@ TEST_F(CaptionList, ControlBarDoesNothingOnAnEmptyList)
 
 TEST_F(CaptionList, ProjectFileSetsColoursPreviewsAndRows)
 {
-    auto* colours = new QComboBox(windows->FontForm.get());
-    colours->setObjectName("ColorBoxColor1");
+    QComboBox* colours = windows->FontForm->ColorBoxColor[0];
     const std::string path = file("show.lpf", {"[ScreenParam]", "ScreenKind1=1", "ScreenKind2=2", "ScreenKind3=1",
                                                "ScreenWidth1=128", "ScreenHeight1=16", "ScreenStyle1=1",
                                                "ScreenStyle3=0", "[FontEffect]", "Color1=2", "Color3=2",
@@ -171,7 +170,7 @@ TEST_F(CaptionList, ProjectFileSetsColoursPreviewsAndRows)
     EXPECT_EQ(captionRowCount(), 2);
     EXPECT_EQ(rowText(1), "第二幕");
     EXPECT_EQ(form->selectedCaptionIndex(), 0);
-    EXPECT_EQ(form->captionListColour(), QColor(0, 128, 0));
+    EXPECT_EQ(form->captionTextColour(), QColor(0, 128, 0));
     EXPECT_EQ(colours->count(), 3);
     EXPECT_EQ(windows->TempForm->ColorBox1->count(), 3);
     EXPECT_EQ(windows->FontForm->Effects.Screen[2].Color, 1); // single-colour screen

@@ -46,6 +46,8 @@ TEST_F(PlaylistCommands, SelectingAnEntryLoadsByItsKind)
     file("notes.txt", {"x", "", "y"});
     file("song.MP3");
     file("bare.mp3");
+    for (const char* mp3 : {"Paired.mp3", "song.MP3", "bare.mp3"})
+        audio.files[home() + mp3] = kAudioBytesPerSecond * 3 + 5;
     const struct {
         const char* name;
         const char* entry;
@@ -75,7 +77,7 @@ TEST_F(PlaylistCommands, SelectingAnEntryLoadsByItsKind)
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.name);
-        const size_t opened = audio.opened.size();
+        const size_t opened = audio.calls.size();
         form->forceSelectEntry(static_cast<int>(i));
         EXPECT_EQ(form->CaptionFilePath, *c.caption ? home() + c.caption : "");
         EXPECT_EQ(form->AudioFilePath, *c.audio ? home() + c.audio : "");
@@ -84,7 +86,8 @@ TEST_F(PlaylistCommands, SelectingAnEntryLoadsByItsKind)
         EXPECT_EQ(form->selectedCaptionIndex(), c.rows ? 0 : -1);
         EXPECT_EQ(captionHeaders().size(), c.lyricColumns ? 3 : 2);
         const bool audioOpened = *c.audio && std::filesystem::exists(home() + c.audio);
-        ASSERT_EQ(audio.opened.size(), opened + (audioOpened ? 1 : 0));
+        const std::vector<std::string> calls(audio.calls.begin() + opened, audio.calls.end());
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "open " + home() + c.audio), audioOpened ? 1 : 0);
         if (audioOpened) {
             EXPECT_EQ(form->AudioLengthBytes, int(kAudioBytesPerSecond * 3 + 5));
             EXPECT_EQ(form->AudioLengthSecs, 3);

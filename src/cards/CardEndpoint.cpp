@@ -1,0 +1,199 @@
+#include "cards/CardEndpoint.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+bool toSockaddr(const std::string& address, uint16_t port, sockaddr_in& out)
+{
+    std::memset(&out, 0, sizeof out);
+    out.sin_family = AF_INET;
+    out.sin_port = htons(port);
+    return inet_pton(AF_INET, address.c_str(), &out.sin_addr) == 1;
+}
+
+std::string addressText(const in_addr& address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address, text, sizeof text);
+    return text;
+}
+
+// A UDP socket bound to address:port, or the reason it could not be made.
+Result<int> boundSocket(const std::string& address, uint16_t port, bool wildcard)
+{
+    sockaddr_in where;
+    if (!toSockaddr(address, port, where))
+        return Result<int>::failure("本机地址" + address + "无效");
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return Result<int>::failure(std::string("无法创建网络端口：") + std::strerror(errno));
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    if (wildcard)
+        setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
+        int error = errno;
+        ::close(fd);
+        return Result<int>::failure("无法打开网络端口" + address + ":" + std::to_string(port) + "（" +
+                                    std::strerror(error) + "）");
+    }
+    return fd;
+}
+
+} // namespace
+
+CardEndpoint::~CardEndpoint() { close(); }
+
+Status CardEndpoint::open(const std::vector<std::string>& addresses, uint16_t port, Handler handler)
+{
+    if (active_)
+        return success();
+    if (addresses.empty())
+        return Status::failure("没有可用的本机IPv4地址，无法打开网络端口" + std::to_string(port));
+
+    std::vector<Binding> opened;
+    auto undo = [&opened] {
+        for (auto& b : opened)
+            ::close(b.fd);
+    };
+    for (const auto& address : addresses) {
+        auto fd = boundSocket(address, port, false);
+        if (!fd) {
+            undo();
+            return Status::failure(fd.error());
+        }
+        opened.push_back({*fd, address});
+    }
+    auto wildcard = boundSocket("0.0.0.0", port, true);
+    if (!wildcard) {
+        undo();
+        return Status::failure(wildcard.error());
+    }
+    opened.push_back({*wildcard, {}});
+    int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+        undo();
+        return Status::failure(std::string("无法创建网络端口：") + std::strerror(errno));
+    }
+
+    {
+        std::lock_guard lock(mutex_);
+        bindings_ = std::move(opened);
+        wakeFd_ = wake;
+        handler_ = std::move(handler);
+    }
+    active_ = true;
+    listener_ = std::thread([this] { listen(); });
+    return success();
+}
+
+void CardEndpoint::close()
+{
+    if (!active_)
+        return;
+    uint64_t one = 1;
+    if (::write(wakeFd_, &one, sizeof one) < 0) {
+        // The eventfd cannot be full with one write; nothing else to do.
+    }
+    if (listener_.joinable())
+        listener_.join();
+    std::lock_guard lock(mutex_);
+    for (auto& b : bindings_)
+        ::close(b.fd);
+    bindings_.clear();
+    ::close(wakeFd_);
+    wakeFd_ = -1;
+    active_ = false;
+}
+
+std::vector<std::string> CardEndpoint::bindings() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> list;
+    for (const auto& b : bindings_)
+        if (!b.address.empty())
+            list.push_back(b.address);
+    return list;
+}
+
+int CardEndpoint::send(std::span<const uint8_t> data, const std::string& destination, uint16_t port)
+{
+    sockaddr_in to;
+    if (!toSockaddr(destination, port, to))
+        return 0;
+    std::lock_guard lock(mutex_);
+    int sent = 0;
+    for (const auto& b : bindings_) {
+        if (b.address.empty())
+            continue;
+        if (::sendto(b.fd, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+            static_cast<ssize_t>(data.size()))
+            ++sent;
+    }
+    return sent;
+}
+
+void CardEndpoint::listen()
+{
+    // The socket list does not change while the listener runs: open() fills it before starting the thread
+    // and close() joins the thread before emptying it.
+    std::vector<pollfd> fds;
+    for (const auto& b : bindings_)
+        fds.push_back({b.fd, POLLIN, 0});
+    fds.push_back({wakeFd_, POLLIN, 0});
+
+    // Larger than any reply that is interpreted (520 bytes); longer datagrams are cut to it.
+    std::vector<uint8_t> buffer(2048);
+    for (;;) {
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds.back().revents)
+            return;
+        for (size_t i = 0; i + 1 < fds.size(); ++i) {
+            if (!(fds[i].revents & POLLIN))
+                continue;
+            for (;;) {
+                sockaddr_in peer{};
+                iovec iov{buffer.data(), buffer.size()};
+                alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
+                msghdr msg{};
+                msg.msg_name = &peer;
+                msg.msg_namelen = sizeof peer;
+                msg.msg_iov = &iov;
+                msg.msg_iovlen = 1;
+                msg.msg_control = control;
+                msg.msg_controllen = sizeof control;
+                ssize_t n = ::recvmsg(fds[i].fd, &msg, 0);
+                if (n < 0)
+                    break;
+                std::string local = bindings_[i].address;
+                if (local.empty()) {
+                    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
+                        if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+                            in_pktinfo info;
+                            std::memcpy(&info, CMSG_DATA(c), sizeof info);
+                            local = addressText(info.ipi_spec_dst);
+                        }
+                }
+                try {
+                    handler_(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(n)),
+                             addressText(peer.sin_addr), local);
+                } catch (...) {
+                    // No datagram may end the listener.
+                }
+            }
+        }
+    }
+}

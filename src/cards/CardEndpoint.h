@@ -1,0 +1,55 @@
+#pragma once
+// The UDP side of one screen: per local IPv4 address a socket bound to address:port that sends and receives
+// the cards' unicast replies, plus one socket on 0.0.0.0:port that receives broadcast replies (Linux gives
+// those only to a wildcard socket). One listener thread polls them all and reports each datagram with the
+// sender's address and the local address that received it.
+
+#include "platform/Result.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CardEndpoint {
+public:
+    // Runs on the listener thread; must not block on the UI thread.
+    using Handler = std::function<void(std::span<const uint8_t> data, const std::string& peerIp,
+                                       const std::string& localIp)>;
+
+    CardEndpoint() = default;
+    ~CardEndpoint();
+    CardEndpoint(const CardEndpoint&) = delete;
+    CardEndpoint& operator=(const CardEndpoint&) = delete;
+
+    // Binds every address at port and starts the listener. Does nothing when already active. On failure
+    // (no address, an address that cannot be bound, port in use) everything opened is closed again and
+    // the endpoint stays inactive; the error names the address and the reason.
+    Status open(const std::vector<std::string>& addresses, uint16_t port, Handler handler);
+    // Stops the listener and closes every socket; datagrams arriving later are lost.
+    void close();
+    bool active() const { return active_; }
+    // The bound addresses, in binding order; empty while inactive.
+    std::vector<std::string> bindings() const;
+
+    // Sends data to destination:port once through every binding; returns how many copies went out.
+    int send(std::span<const uint8_t> data, const std::string& destination, uint16_t port);
+
+private:
+    struct Binding {
+        int fd = -1;
+        std::string address; // empty for the wildcard socket
+    };
+    void listen();
+
+    mutable std::mutex mutex_;
+    std::vector<Binding> bindings_;
+    int wakeFd_ = -1;
+    std::thread listener_;
+    Handler handler_;
+    std::atomic<bool> active_{false};
+};

@@ -1,0 +1,145 @@
+// The link thread's parameter operations: frame descriptors, the parameter files and the loading of the
+// block into one card.
+
+#include "cards/CardNet.h"
+#include "cards/LedThread.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLoadPolls = 100; // one budget shared by the connect and the load
+constexpr int kLoadPauseMs = 5;
+
+const char* paramFileSuccess(ScreenId id)
+{
+    switch (id) {
+    case ScreenId::Horizontal:
+        return "横屏参数文件生成成功！";
+    case ScreenId::Vertical:
+        return "纵屏参数文件生成成功！";
+    case ScreenId::Small:
+        break;
+    }
+    return "小屏参数文件生成成功！";
+}
+
+// Writes bytes to path through a temporary file renamed over it, so a failed write never leaves a short
+// file or destroys the previous one.
+bool replaceFile(const std::string& path, const uint8_t* bytes, size_t size)
+{
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == size && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        std::remove(temp.c_str());
+    return ok;
+}
+
+} // namespace
+
+void TLedThread::setCardServices(CardNet* net, Prompts* prompts, std::function<bool()> playAfterDisconnect)
+{
+    cardNet_ = net;
+    prompts_ = prompts;
+    playAfterDisconnect_ = std::move(playAfterDisconnect);
+}
+
+CardSettings TLedThread::cardSettings() const
+{
+    return {CardName, CardIp, ColourOrder, PanelMode, SignalLevel, RatingText, CardTag, CardFixedSettings};
+}
+
+void TLedThread::UpdateFrameDescriptors(ScreenId id, const ScreenGeometry& panel)
+{
+    Screen& s = screen(id);
+    std::lock_guard lock(s.FrameLock);
+    bool vertical = id == ScreenId::Vertical;
+    s.FrameWidth = vertical ? panel.ScreenHeight : panel.ScreenWidth;
+    s.FrameHeight = vertical ? panel.ScreenWidth : panel.ScreenHeight;
+    s.LedBitmap.resize(s.FrameWidth, s.FrameHeight);
+    s.ColourMode = colourModeText(panel.ScreenStyle);
+    const ScanRow& row = scanRow(panel.ScanStyle);
+    s.RowsPerLine = row.rowsPerLine;
+    s.ScanText = row.scanText;
+    s.FoldText = row.foldText;
+}
+
+CardParamsBlock TLedThread::BuildCardParams(ScreenId id, const ScreenGeometry& panel) const
+{
+    const Screen& s = screen(id);
+    return buildCardParams(s.FrameWidth, s.FrameHeight, panel.ScanStyle, s.ColourMode, panel.DataPol,
+                           panel.OePol, cardSettings());
+}
+
+void TLedThread::WriteParamFile(ScreenId id, const ScreenGeometry& panel)
+{
+    UpdateFrameDescriptors(id, panel);
+    CardParamsBlock block = BuildCardParams(id, panel);
+
+    std::string dir = ParamFileDirectory.empty() ? appDirectory() + "data" : ParamFileDirectory;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        std::filesystem::create_directory(dir, ec);
+    std::string path = dir + "/cs" + screenInfo(id).suffix + ".bin";
+    bool written = replaceFile(path, block.data(), block.size());
+    if (prompts_)
+        prompts_->message(kAppTitle, written ? paramFileSuccess(id) : "创建文件失败！请重启软件！", PromptIcon::None);
+}
+
+void TLedThread::LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const ScreenGeometry& panel)
+{
+    UpdateFrameDescriptors(id, panel);
+    if (!mac || !cardNet_)
+        return;
+    CardNet& net = *cardNet_;
+    auto tell = [this](const std::string& text) {
+        if (prompts_)
+            prompts_->message(kAppTitle, text, PromptIcon::None);
+    };
+
+    if (Status opened = net.OpenEndpoint(id); !opened) {
+        tell(opened.error());
+        return;
+    }
+    const std::string address = macText(*mac);
+    ScreenLink& link = net.link(id);
+
+    link.arm(ReplyCode::Connect);
+    net.BroadcastPacket(id, net.Packet.connect(*mac));
+    CardNet::Looks looks = net.LookForReply(id, kLoadPolls, kLoadPauseMs);
+    if (!looks.acknowledged) {
+        tell(address + "->连接超时！");
+        net.CloseEndpoint(id);
+        return;
+    }
+
+    link.arm(ReplyCode::ParamsLoaded);
+    net.BroadcastPacket(id, net.Packet.loadParams(*mac, BuildCardParams(id, panel)));
+    if (!net.LookForReply(id, kLoadPolls, kLoadPauseMs, looks.count).acknowledged) {
+        tell(address + "->加载超时！");
+        net.CloseEndpoint(id);
+        return;
+    }
+
+    tell(address + "->加载成功！");
+    link.arm(ReplyCode::Disconnect);
+    net.BroadcastPacket(id, net.Packet.disconnect(*mac, playAfterDisconnect_ && playAfterDisconnect_()));
+    net.CloseEndpoint(id);
+}

@@ -1,0 +1,76 @@
+#include "cards/LedThread.h"
+#include "cards/CardParams.h"
+#include "link/PlaneEncoder.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+constexpr int kPacketDataBytes = 1024;
+constexpr int kScanModes = 10;
+
+// Keeps the frame's long side short enough that its plane bytes stay inside the plane area, so neither
+// the encoder nor the packets ever touch memory beyond it. Only frames wider than the renderers' scroll
+// limits on screens wider than the cards can hold are cut.
+int longSideLimit(int factor, const std::string& colourMode)
+{
+    if (factor <= 0)
+        return std::numeric_limits<int>::max(); // no plane bytes at all
+    return framePlaneLimit(colourMode) / factor / 8 * 8;
+}
+
+} // namespace
+
+int framePlaneFactor(const std::string& scanText, const std::string& foldText, int rowsPerLine)
+{
+    // Scan lines times (folds + 1), which is the rows per line set with each pair; "16扫" counts 16
+    // whatever its fold.
+    if (scanText == "16扫")
+        return 16;
+    for (int i = 0; i < kScanModes; ++i)
+        if (const ScanRow& row = scanRow(i); scanText == row.scanText && foldText == row.foldText)
+            return row.rowsPerLine;
+    return rowsPerLine;
+}
+
+int framePlaneLimit(const std::string& colourMode)
+{
+    return colourModeFromText(colourMode) == ColourMode::Single ? kPlaneAreaBytes : kPlaneBytes;
+}
+
+void TLedThread::HandOverFrame(ScreenId id)
+{
+    if (OfflineBuildMode) {
+        AppendOfflineRecord(id);
+        return;
+    }
+    Screen& s = screen(id);
+    const bool turned = id == ScreenId::Vertical; // its LED bitmap lies on its side
+    {
+        std::lock_guard lock(s.FrameLock);
+        const int factor = framePlaneFactor(s.ScanText, s.FoldText, s.RowsPerLine);
+        const int longSide = std::min(s.LedBitmap.width(), longSideLimit(factor, s.ColourMode));
+        if (longSide == s.LedBitmap.width()) {
+            s.PendingFrame = s.LedBitmap;
+        } else {
+            s.PendingFrame.resize(longSide, s.LedBitmap.height());
+            for (int y = 0; y < s.LedBitmap.height(); ++y)
+                std::copy_n(s.LedBitmap.scanLine(y), static_cast<size_t>(longSide) * 3, s.PendingFrame.scanLine(y));
+        }
+        const Bitmap& frame = s.PendingFrame;
+        s.FrameWidth = turned ? frame.height() : frame.width();
+        s.FrameHeight = turned ? frame.width() : frame.height();
+        const int widthWord = s.FrameWidth / 8;
+        const int heightWord = s.FrameHeight & 0xFFFF;
+        s.SizeWords = {static_cast<uint8_t>(widthWord & 0xFF), static_cast<uint8_t>((widthWord >> 8) & 0xFF),
+                       static_cast<uint8_t>(heightWord & 0xFF), static_cast<uint8_t>(heightWord >> 8)};
+        const int base = turned ? s.FrameHeight : s.FrameWidth;
+        s.FrameBytes = base * factor;
+        s.FullPackets = static_cast<uint16_t>(s.FrameBytes / kPacketDataBytes);
+        s.TailBytes = static_cast<uint16_t>(s.FrameBytes % kPacketDataBytes);
+        s.FramePending = true;
+    }
+    Wake();
+}

@@ -1,0 +1,452 @@
+#include "render/CaptionRenderer.h"
+
+#include "cards/LedThread.h"
+#include "platform/Prompts.h"
+#include "render/TextMeasure.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr int kMargin = 3; // a text fits when its extent plus this is at most the length
+
+// Every character's cell and advance in a column come from this glyph, so all characters share one grid.
+const WideString kReferenceGlyph = U"\u675C"; // 杜
+
+Rgb textColour(int32_t color)
+{
+    switch (color) {
+    case 1: return {255, 0, 0};
+    case 2: return {0, 255, 0};
+    default: return {255, 255, 0};
+    }
+}
+
+bool fits(int extent, int length) { return extent + kMargin <= length; }
+
+// Copies the overlap of the rectangles (0, 0, width, height) of both bitmaps.
+void copyRect(const Bitmap& source, Bitmap& target, int width, int height)
+{
+    int w = std::min({width, source.width(), target.width()});
+    int h = std::min({height, source.height(), target.height()});
+    for (int y = 0; y < h && w > 0; ++y)
+        std::memcpy(target.scanLine(y), source.scanLine(y), static_cast<size_t>(w) * 3);
+}
+
+// result(x, y) = source(result height - 1 - y, x) for a result of the given size; black outside source.
+void turnCounterClockwiseInto(const Bitmap& source, Bitmap& result, int width, int height)
+{
+    result.resize(width, height);
+    for (int y = 0; y < height; ++y) {
+        const int sx = height - 1 - y;
+        uint8_t* row = result.scanLine(y);
+        if (sx < 0 || sx >= source.width())
+            continue;
+        const int xs = std::min(width, source.height());
+        for (int x = 0; x < xs; ++x)
+            std::memcpy(row + x * 3, source.scanLine(x) + sx * 3, 3);
+    }
+}
+
+// One call's drawing state: the logical font being changed field by field and the font made from it.
+class Layout {
+public:
+    Layout(const ScreenEffect& effect, int32_t align, int32_t colourKind, TextEngine& engine, Prompts& prompts)
+        : effect_(effect), align_(align), colourKind_(colourKind), engine_(engine), prompts_(prompts),
+          colour_(textColour(effect.Color)), lf_(baseLogFont(effect.Font, effect.Bold == 1, effect.Italic == 1))
+    {
+    }
+
+    bool horizontal(Bitmap& b, int w, int h, const AnsiString& line1, const AnsiString& line2);
+    bool vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiString line1, AnsiString line2);
+
+private:
+    void create() { font_ = engine_.createFont(lf_); }
+    int textWidth(const WideString& text) const { return font_->extent(text, 0).cx; }
+    int textHeight(const WideString& text) const { return font_->extent(text, 0).cy; }
+    // Scroll width of an extent: plus the margin, rounded up to a multiple of 8, within the colour limit.
+    bool scrollWidth(int extent, int& width);
+    void drawLine(Bitmap& b, int top, int bandHeight, const WideString& line);
+    void drawColumn(Bitmap& v, int left, int width, int extent, const AnsiString& line);
+    int drawChar(Bitmap& v, const AnsiString& piece, int left, int width, int y);
+    int measure(const AnsiString& text, int mode, int a, int b) const
+    {
+        return MeasureText(engine_, text, effect_.Font, a, b, mode, effect_.Bold == 1, effect_.Italic == 1);
+    }
+
+    const ScreenEffect& effect_;
+    const int32_t align_;
+    const int32_t colourKind_;
+    TextEngine& engine_;
+    Prompts& prompts_;
+    const Rgb colour_;
+    LogFont lf_;
+    FontRef font_;
+    int across_ = 0; // size mode 2 of vertical text: the character size across the column
+    int along_ = 0;  // and half the fitted size along it
+};
+
+bool Layout::scrollWidth(int extent, int& width)
+{
+    width = (extent + kMargin + 7) / 8 * 8;
+    const int limit = colourKind_ == 0 ? kScrollLimitSingleColour : kScrollLimitOtherColours;
+    if (width <= limit)
+        return true;
+    prompts_.message(kAppTitle, kScrollTooLongText, PromptIcon::None);
+    return false;
+}
+
+bool Layout::horizontal(Bitmap& b, int w, int h, const AnsiString& ansi1, const AnsiString& ansi2)
+{
+    const WideString line1 = ansiToWide(ansi1);
+    const WideString line2 = ansiToWide(ansi2);
+    const int mode = effect_.AutoSize;
+    const bool scroll = mode != 1 && mode != 2 && effect_.Effect == 1;
+    if (effect_.Row == 1) {
+        lf_.lfHeight = mode == 1 || mode == 2 ? h : effect_.SizeHeight;
+        lf_.lfWidth = mode == 1 ? 0 : mode == 2 ? h / 2 : effect_.SizeWidth;
+        create();
+        b.resize(w, h);
+        if (mode == 1) {
+            for (int size = h; size >= 1; --size) {
+                lf_.lfHeight = size;
+                create();
+                if (fits(textWidth(line1), b.width()))
+                    break;
+            }
+        } else if (mode == 2) {
+            for (int size = h / 2; size >= 1; --size) {
+                lf_.lfWidth = size;
+                create();
+                if (fits(textWidth(line1), b.width()))
+                    break;
+            }
+        } else if (scroll) {
+            int s = 0;
+            if (!scrollWidth(textWidth(line1), s))
+                return false;
+            if (b.width() < s)
+                b.resize(s, h);
+        }
+        b.fill(kBlack);
+        if (!isBlankLine(ansi1))
+            drawLine(b, 0, b.height(), line1);
+        return true;
+    }
+
+    const int half = (h - 2) / 2;
+    lf_.lfHeight = mode == 1 || mode == 2 ? half : effect_.SizeHeight;
+    lf_.lfWidth = mode == 1 ? 0 : mode == 2 ? (h - 2) / 4 : effect_.SizeWidth;
+    create();
+    b.resize(w, h);
+    if (mode == 1 || mode == 2) {
+        // Each line is fitted on its own; the smaller size serves both.
+        int32_t& field = mode == 1 ? lf_.lfHeight : lf_.lfWidth;
+        const int start = field;
+        auto fit = [&](const WideString& line) {
+            int last = start;
+            for (int size = start; size >= 1; --size) {
+                field = size;
+                create();
+                last = size;
+                if (fits(textWidth(line), b.width()))
+                    break;
+            }
+            return last;
+        };
+        const int size1 = fit(line1);
+        const int size2 = fit(line2);
+        field = std::min(size1, size2);
+        create();
+    } else if (scroll) {
+        int s = 0;
+        if (!scrollWidth(std::max(textWidth(line1), textWidth(line2)), s))
+            return false;
+        if (b.width() < s)
+            b.resize(s, h);
+    }
+    b.fill(kBlack);
+    const int band = (b.height() - 2) / 2;
+    if (!isBlankLine(ansi1))
+        drawLine(b, 0, band, line1);
+    if (!isBlankLine(ansi2))
+        drawLine(b, band + 2, band, line2);
+    return true;
+}
+
+void Layout::drawLine(Bitmap& b, int top, int bandHeight, const WideString& line)
+{
+    const int y = top + (bandHeight - lf_.lfHeight) / 2;
+    const int bw = b.width();
+    const int tw = textWidth(line);
+    if (effect_.Zjj) {
+        // Even spacing: the same gap before, between and after the characters, whatever the alignment.
+        const int n = static_cast<int>(line.size());
+        const int e = (bw - tw) / (n + 1);
+        font_->textOut(b, e, y, line, colour_, e);
+        return;
+    }
+    const int x = align_ == 1 ? kMargin : align_ == 2 ? (bw - tw) / 2 : bw - tw - kMargin;
+    font_->textOut(b, x, y, line, colour_, 0);
+}
+
+bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiString line1, AnsiString line2)
+{
+    line1 = toFullWidth(line1);
+    line2 = toFullWidth(line2);
+    lf_.lfHeight = effect_.SizeHeight;
+    lf_.lfWidth = effect_.SizeWidth;
+    create();
+    if (sizeAfterFirstFont)
+        v.resize(w, h);
+    const int vw = v.width();
+    const int mode = effect_.AutoSize;
+    const bool scroll = mode != 1 && mode != 2 && effect_.Effect == 1;
+    const int fixedA = 2 * effect_.SizeWidth;
+
+    // The first character height at which the line fits the column's length; fallback when none does.
+    auto fitAlong = [&](const AnsiString& line, int start, int fallback, int measureMode, int across) {
+        for (int c = start; c >= 1; --c)
+            if (fits(measure(line, measureMode, across, c), v.height()))
+                return c;
+        return fallback;
+    };
+
+    if (effect_.Row == 1) {
+        int extent = 0;
+        if (mode == 1) {
+            const int f = fitAlong(line1, vw + 4, vw, 1, 0);
+            lf_.lfHeight = f;
+            lf_.lfWidth = 0;
+            create();
+            extent = measure(line1, 1, 0, f);
+        } else if (mode == 2) {
+            const int f = fitAlong(line1, vw + 4, vw, 2, vw);
+            lf_.lfHeight = f;
+            lf_.lfWidth = vw / 2;
+            create();
+            across_ = vw;
+            along_ = f / 2;
+            extent = measure(line1, 2, vw, f);
+        } else {
+            extent = measure(line1, 3, fixedA, effect_.SizeHeight);
+            if (scroll) {
+                int s = 0;
+                if (!scrollWidth(extent, s))
+                    return false;
+                if (v.height() < s)
+                    v.resize(vw, s);
+            }
+        }
+        v.fill(kBlack);
+        if (!isBlankLine(line1))
+            drawColumn(v, 0, vw, extent, line1);
+        return true;
+    }
+
+    const int colw = (vw - 2) / 2;
+    int extent1 = 0, extent2 = 0;
+    if (mode == 1 || mode == 2) {
+        const int across = mode == 1 ? 0 : colw;
+        const int f = std::min(fitAlong(line1, colw + 2, colw, mode, across), fitAlong(line2, colw + 2, colw, mode, across));
+        lf_.lfHeight = f;
+        lf_.lfWidth = mode == 1 ? 0 : colw / 2;
+        create();
+        if (mode == 2) {
+            across_ = colw;
+            along_ = f / 2;
+        }
+        // The final extents of size mode 2 take half the column width as character width.
+        const int finalA = mode == 1 ? 0 : colw / 2;
+        extent1 = measure(line1, mode, finalA, f);
+        extent2 = measure(line2, mode, finalA, f);
+    } else {
+        extent1 = measure(line1, 3, fixedA, effect_.SizeHeight);
+        extent2 = measure(line2, 3, fixedA, effect_.SizeHeight);
+        if (scroll) {
+            int s = 0;
+            if (!scrollWidth(std::max(extent1, extent2), s))
+                return false;
+            if (v.height() < s)
+                v.resize(vw, s);
+        }
+    }
+    v.fill(kBlack);
+    const int c2 = (vw - 2) / 2;
+    if (!isBlankLine(line1))
+        drawColumn(v, c2 + 2, c2, extent1, line1); // the current caption on the right
+    if (!isBlankLine(line2))
+        drawColumn(v, 0, c2, extent2, line2);
+    return true;
+}
+
+void Layout::drawColumn(Bitmap& v, int left, int width, int extent, const AnsiString& line)
+{
+    std::vector<AnsiString> pieces;
+    SplitChars(line, pieces);
+    const int vh = v.height();
+    int y = align_ == 1 ? kMargin : align_ == 2 ? (vh - extent) / 2 : vh - extent - kMargin;
+    int gap = 0;
+    if (effect_.Zjj) {
+        const int n = static_cast<int>(ansiToWide(line).size());
+        gap = std::max(0, (vh - extent) / (n + 1));
+        y = gap;
+    }
+    for (const AnsiString& piece : pieces)
+        y += drawChar(v, piece, left, width, y) + gap;
+}
+
+int Layout::drawChar(Bitmap& v, const AnsiString& piece, int left, int width, int y)
+{
+    const bool mode2 = effect_.AutoSize == 2;
+    if (isTurnedPunctuation(piece)) {
+        lf_.lfEscapement = lf_.lfOrientation = kEscapementTurned;
+        if (mode2) {
+            lf_.lfHeight = across_;
+            lf_.lfWidth = along_;
+        }
+        create();
+        // The turned cell spans x - t to x, centred in the column.
+        const int t = textHeight(kReferenceGlyph);
+        font_->textOut(v, left + (width - t) / 2 + t, y, ansiToWide(piece), colour_, 0);
+        return textWidth(kReferenceGlyph);
+    }
+    lf_.lfEscapement = lf_.lfOrientation = 0;
+    if (mode2) {
+        lf_.lfHeight = 2 * along_;
+        lf_.lfWidth = across_ / 2;
+    }
+    create();
+    const int t = textWidth(kReferenceGlyph);
+    font_->textOut(v, left + (width - t) / 2, y, ansiToWide(piece), colour_, 0);
+    return textHeight(kReferenceGlyph);
+}
+
+} // namespace
+
+void turnClockwise(const Bitmap& source, Bitmap& result)
+{
+    const int width = source.height();
+    const int height = source.width();
+    result.resize(width, height);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = result.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            std::memcpy(row + x * 3, source.scanLine(width - 1 - x) + y * 3, 3);
+    }
+}
+
+void turnCounterClockwise(const Bitmap& source, Bitmap& result)
+{
+    turnCounterClockwiseInto(source, result, source.height(), source.width());
+}
+
+AnsiString toFullWidth(const AnsiString& line)
+{
+    WideString wide = ansiToWide(line);
+    for (char32_t& c : wide) {
+        if (c >= 0x21 && c <= 0x7E)
+            c += 0xFEE0;
+        else if (c == 0x20)
+            c = 0x3000;
+    }
+    return wideToAnsi(wide);
+}
+
+bool isTurnedPunctuation(const AnsiString& piece)
+{
+    static const char* const kTurned[] = {
+        "\xA1\xAA", "\xA1\xAD", "~",        "\xA1\xAB", "\xA3\xA8", "\xA3\xA9", "\xA3\xFB", "\xA3\xFD", "\xA1\xB6",
+        "\xA1\xB7", "\xA3\xBC", "\xA3\xBE", "\xA3\xDB", "\xA3\xDD", "{",        "}",        "\xA1\xBE", "\xA1\xBF",
+    };
+    return std::any_of(std::begin(kTurned), std::end(kTurned), [&](const char* t) { return piece == t; });
+}
+
+CaptionRenderer::CaptionRenderer(const ScreenSettings& screens, const EffectSettings& effects,
+                                 CaptionSurfaces surfaces, TLedThread& led, Prompts& prompts, TextEngine& text,
+                                 CaptionAnimationHooks hooks)
+    : screens_(screens), effects_(effects), surfaces_(surfaces), led_(led), prompts_(prompts), text_(text),
+      hooks_(std::move(hooks))
+{
+}
+
+void CaptionRenderer::ShowCaptions(const AnsiString& line1, const AnsiString& line2)
+{
+    for (ScreenId id : kAllScreens)
+        ShowCaption(id, line1, line2);
+}
+
+CaptionOutcome CaptionRenderer::ShowCaption(ScreenId id, AnsiString line1, AnsiString line2)
+{
+    const int i = screenIndex(id);
+    if (screens_.ScreenKind[i] == 0)
+        return CaptionOutcome::ScreenNotUsed;
+    if (hooks_.stopAnimations)
+        hooks_.stopAnimations(id);
+
+    const ScreenGeometry& geometry = screens_.Screen[i];
+    const ScreenEffect& effect = effects_.Screen[i];
+    const int w = geometry.ScreenWidth;
+    const int h = geometry.ScreenHeight;
+    const bool portrait = id == ScreenId::Vertical;
+    const bool horizontalText = portrait ? screens_.Flash[i] != 2 : screens_.Flash[i] == 1;
+    Bitmap& frame = surfaces_.FrameBitmap[i];
+    Layout layout(effect, effects_.Align, geometry.ScreenStyle, text_, prompts_);
+
+    if (horizontalText && !portrait) {
+        if (!layout.horizontal(frame, w, h, line1, line2))
+            return CaptionOutcome::Refused;
+    } else if (horizontalText) {
+        // Landscape working bitmap, then turned clockwise into the portrait frame.
+        Bitmap work;
+        if (!layout.horizontal(work, h, w, line1, line2))
+            return CaptionOutcome::Refused;
+        turnClockwise(work, frame);
+    } else if (portrait) {
+        if (!layout.vertical(frame, true, w, h, line1, line2))
+            return CaptionOutcome::Refused;
+    } else {
+        // Portrait column bitmap, then turned counter-clockwise into the landscape frame.
+        Bitmap column(h, w);
+        if (!layout.vertical(column, false, w, h, line1, line2))
+            return CaptionOutcome::Refused;
+        turnCounterClockwise(column, frame);
+    }
+
+    if (!surfaces_.PreviewVisible[i])
+        return CaptionOutcome::DrawnOnly;
+
+    Bitmap& preview = surfaces_.PreviewImage[i];
+    Bitmap& led = led_.screen(id).LedBitmap;
+    if (effect.Effect != 0) {
+        // The cards animate the whole strip themselves; the preview replays it from the frame.
+        preview.fill(kBlack);
+        if (hooks_.clearPreviewWindow)
+            hooks_.clearPreviewWindow(id);
+        if (hooks_.startCaptionAnimation)
+            hooks_.startCaptionAnimation(id);
+        if (portrait) {
+            turnCounterClockwiseInto(frame, led, std::max(frame.height(), h), w);
+        } else {
+            const int ledWidth = std::max(w, frame.width());
+            led.resize(ledWidth, h);
+            copyRect(frame, led, ledWidth, h);
+        }
+        led_.HandOverFrame(id);
+        return CaptionOutcome::HandedOver;
+    }
+
+    copyRect(frame, preview, preview.width(), preview.height());
+    if (portrait) {
+        turnCounterClockwiseInto(preview, led, h, w);
+    } else {
+        led.resize(w, h);
+        copyRect(preview, led, w, h);
+    }
+    led_.HandOverFrame(id);
+    if (hooks_.showPreviewWindow)
+        hooks_.showPreviewWindow(id, frame, preview.width(), preview.height());
+    return CaptionOutcome::HandedOver;
+}

@@ -1,0 +1,129 @@
+// The endpoints against simulated cards on loopback addresses; every test takes free ports of its own so
+// that tests running side by side never share a socket.
+
+#include "cardsim/CardSim.h"
+#include "cards/CardNet.h"
+#include "cards/TaskQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Loopback {
+    CardTables tables;
+    TaskQueue ui;
+    CardNetConfig config;
+    std::array<uint16_t, 3> cardPorts{cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
+
+    explicit Loopback(std::vector<std::string> hostAddresses, std::string destination = "127.0.0.2")
+    {
+        config.localAddresses = [hostAddresses] { return hostAddresses; };
+        config.destination = destination;
+        config.hostPorts = {cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
+        config.cardPorts = cardPorts;
+        config.post = ui.poster();
+    }
+
+    cardsim::Options simOptions(const std::string& address) const
+    {
+        cardsim::Options o;
+        o.address = address;
+        o.cardPorts = cardPorts;
+        o.broadcastAddress = "127.0.0.250"; // no endpoint binds it: only the wildcard socket receives
+        return o;
+    }
+};
+
+cardsim::CardConfig card(uint8_t last, int role, const char* name = "舞台屏")
+{
+    cardsim::CardConfig c;
+    c.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, last};
+    c.role = role;
+    c.name = name;
+    return c;
+}
+
+} // namespace
+
+TEST(EndpointLoopback, SearchFindsTwoCardsOnceEach)
+{
+    Loopback net({"127.0.0.1", "127.0.0.4"});
+    cardsim::CardSim sim(net.simOptions("127.0.0.2"));
+    sim.addCard(card(0x01, 0, "舞台屏"));
+    sim.addCard(card(0x02, 0, "左屏"));
+    sim.addCard(card(0x03, 1)); // another role: not in this search
+    ASSERT_TRUE(sim.start());
+    CardNet cards(net.tables, net.config);
+
+    ASSERT_TRUE(cards.SendSearch(ScreenId::Horizontal));
+    // Two bindings: each card answers both copies.
+    ASSERT_TRUE(sim.waitUntil([&] { return sim.card(0).repliesSent == 2 && sim.card(1).repliesSent == 2; }, 5s));
+    // The answers reach the list only through the UI thread's queue.
+    for (int i = 0; i < 5000 && net.tables.lines(ScreenId::Horizontal).size() < 2; ++i) {
+        net.ui.runPending();
+        std::this_thread::sleep_for(1ms);
+    }
+    cards.CloseEndpoint(ScreenId::Horizontal);
+    net.ui.runPending();
+
+    auto lines = net.tables.lines(ScreenId::Horizontal);
+    ASSERT_EQ(lines.size(), 2u);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines[0], "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡");
+    EXPECT_EQ(lines[1], "mac:00-1A-2B-3C-4D-02 左屏->2A卡");
+    EXPECT_EQ(sim.received().size(), 2u);
+    EXPECT_EQ(sim.received()[0].bytes, (std::vector<uint8_t>{0x07, 0x07}));
+}
+
+TEST(EndpointLoopback, RepliesByBroadcastAcknowledgeLikeUnicastOnes)
+{
+    Loopback net({"127.0.0.1"});
+    cardsim::CardSim sim(net.simOptions("127.0.0.2"));
+    cardsim::CardConfig unicast = card(0x01, 2), broadcast = card(0x02, 2);
+    broadcast.behaviour.replyByBroadcast = true;
+    sim.addCard(unicast);
+    sim.addCard(broadcast);
+    ASSERT_TRUE(sim.start());
+    CardNet cards(net.tables, net.config);
+    ASSERT_TRUE(cards.OpenEndpoint(ScreenId::Small));
+
+    for (uint8_t last : {0x01, 0x02}) {
+        size_t n = cards.Packet.connect({0x00, 0x1A, 0x2B, 0x3C, 0x4D, last});
+        EXPECT_TRUE(cards.AwaitReply(ScreenId::Small, ReplyCode::Connect, n, 5, 100, 1)) << int(last);
+    }
+    EXPECT_TRUE(sim.card(0).connected && sim.card(1).connected);
+
+    // A sequenced reply by broadcast, too.
+    cards.ScreenLink_x().ExpectedSeq = cards.PacketSeq.take();
+    size_t n = cards.Packet.switchBuffer({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x02}, 0, 1, 0, 256,
+                                         static_cast<uint8_t>(cards.ScreenLink_x().ExpectedSeq.load()));
+    EXPECT_TRUE(cards.AwaitReply(ScreenId::Small, ReplyCode::Switched, n, 20, 25, 1));
+    EXPECT_EQ(cards.PacketSeq.peek(), 1);
+}
+
+TEST(EndpointLoopback, DroppedAndSilentCardsTimeOut)
+{
+    Loopback net({"127.0.0.1"});
+    cardsim::CardSim sim(net.simOptions("127.0.0.3"));
+    cardsim::CardConfig dropping = card(0x01, 1), silent = card(0x02, 1);
+    dropping.behaviour.dropNext = 2;
+    silent.behaviour.silent = true;
+    sim.addCard(dropping);
+    sim.addCard(silent);
+    net.config.destination = "127.0.0.3";
+    ASSERT_TRUE(sim.start());
+    CardNet cards(net.tables, net.config);
+    ASSERT_TRUE(cards.OpenEndpoint(ScreenId::Vertical));
+
+    size_t n = cards.Packet.syncMode(dropping.mac);
+    EXPECT_FALSE(cards.AwaitReply(ScreenId::Vertical, ReplyCode::SyncMode, n, 2, 20, 1));
+    EXPECT_TRUE(cards.AwaitReply(ScreenId::Vertical, ReplyCode::SyncMode, n, 1, 100, 1)) << "the third copy gets through";
+    n = cards.Packet.syncMode(silent.mac);
+    EXPECT_FALSE(cards.AwaitReply(ScreenId::Vertical, ReplyCode::SyncMode, n, 1, 20, 1));
+    EXPECT_TRUE(sim.card(1).syncMode) << "a silent card still acts";
+}

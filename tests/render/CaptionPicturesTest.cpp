@@ -1,0 +1,95 @@
+// Renders captions with the installed fonts and writes them as PNG files beside the test binary
+// (render-pictures/), for a person to look at. Checks what holds whatever the glyphs look like.
+#include "PngWriter.h"
+#include "RenderTestSupport.h"
+#include "render/TextMeasure.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path pictureFolder()
+{
+    fs::path folder = fs::read_symlink("/proc/self/exe").parent_path() / "render-pictures";
+    fs::create_directories(folder);
+    return folder;
+}
+
+bool onlyTextColourOrBlack(const Bitmap& b, Rgb colour)
+{
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (Rgb p = b.pixel(x, y); p != Rgb{} && p != colour)
+                return false;
+    return true;
+}
+
+TEST(CaptionPictures, RealFontsOnEveryScreen)
+{
+    struct Case {
+        const char* file;
+        ScreenId screen;
+        int width, height, flash, row;
+        const char* font;
+        int color, sizeMode;
+        const char* line1;
+        const char* line2;
+    };
+    const std::vector<Case> cases{
+        {"chinese_256x32", ScreenId::Horizontal, 256, 32, 1, 1, "宋体", 1, 1, "床前明月光，疑是地上霜。", ""},
+        {"ascii_256x32", ScreenId::Horizontal, 256, 32, 1, 1, "宋体", 2, 1, "Hello, Tellura 2024!", ""},
+        {"mixed_512x64_hei", ScreenId::Horizontal, 512, 64, 1, 1, "黑体", 3, 1, "第3场 Act III《春》", ""},
+        {"two_rows_256x64", ScreenId::Horizontal, 256, 64, 1, 2, "宋体", 3, 1, "举头望明月，低头思故乡。", "下一句 next"},
+        {"width_scaled_256x32", ScreenId::Horizontal, 256, 32, 1, 1, "宋体", 1, 2, "自适应屏幕高度，宽度自动缩放", ""},
+        {"vertical_text_on_256x32", ScreenId::Horizontal, 256, 32, 2, 1, "宋体", 1, 1, "（竖排）AB 杜甫—诗", ""},
+        {"vertical_screen_text_32x256", ScreenId::Vertical, 32, 256, 2, 1, "宋体", 2, 1, "《静夜思》李白", ""},
+        {"vertical_screen_two_columns_64x256", ScreenId::Vertical, 64, 256, 2, 2, "黑体", 3, 1, "第一列在右边", "第二列"},
+        {"vertical_screen_horizontal_text_32x256", ScreenId::Vertical, 32, 256, 1, 1, "宋体", 1, 1, "横向文字 on 纵屏", ""},
+    };
+    const fs::path folder = pictureFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RenderRig rig(GdiText::shared());
+        rig.use(c.screen, c.width, c.height, c.flash);
+        ScreenEffect& e = rig.effect(c.screen);
+        e.Row = c.row;
+        e.Font = c.font;
+        e.Color = c.color;
+        e.AutoSize = c.sizeMode;
+        ASSERT_EQ(rig.show(c.screen, c.line1, c.line2), CaptionOutcome::HandedOver);
+        const Bitmap& frame = rig.frame(c.screen);
+        EXPECT_EQ(frame.width(), c.width);
+        EXPECT_EQ(frame.height(), c.height);
+        LitBox lit = litBox(frame);
+        EXPECT_GT(lit.count, 50);
+        const Rgb colour = c.color == 1 ? Rgb{255, 0, 0} : c.color == 2 ? Rgb{0, 255, 0} : Rgb{255, 255, 0};
+        EXPECT_TRUE(onlyTextColourOrBlack(frame, colour));
+        // Fitted lines keep clear of the edges along the reading direction. (A column is fitted by its
+        // horizontal width but advances by the cell height, so it may run a little longer.)
+        const bool horizontalText = c.screen == ScreenId::Vertical ? c.flash != 2 : c.flash == 1;
+        if (horizontalText && c.screen == ScreenId::Vertical)
+            EXPECT_LT(lit.bottom, c.height - 1);
+        else if (horizontalText)
+            EXPECT_LT(lit.right, c.width - 1);
+        EXPECT_TRUE(png::write(frame, (folder / (std::string(c.file) + ".png")).string()));
+        if (c.screen == ScreenId::Vertical)
+            EXPECT_TRUE(png::write(rig.ledBitmap(c.screen), (folder / (std::string(c.file) + "_led.png")).string()));
+    }
+}
+
+TEST(CaptionPictures, MeasureTextOnTheRealFont)
+{
+    GdiText& text = GdiText::shared();
+    const AnsiString three = gbk("杜甫诗");
+    EXPECT_EQ(MeasureText(text, three, "宋体", 24, 24, 2, false, false), 3 * 24);
+    EXPECT_EQ(MeasureText(text, three, "宋体", 24, 24, 3, false, false), 3 * 24);
+    const AnsiString latin = "Tellura Stage";
+    EXPECT_NE(MeasureText(text, latin, "宋体", 0, 24, 1, true, false),
+              MeasureText(text, latin, "宋体", 0, 24, 1, false, false));
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#include "app/ConfigFile.h"
+#include "app/ui/AppFixture.h"
+#include "app/ui/FormMain.h"
+#include "cards/LedThread.h"
+#include "platform/Ansi.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+TEST(MainRender, FirstShowHandsBlankFramesOverAndCaptionsReachThePreviews)
+{
+    AppFixture app;
+    ConfigState c;
+    c.screens.ScreenKind = {1, 1, 0};
+    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    TMainForm& m = *w->MainForm;
+    m.show();
+
+    TLedThread& led = *m.LedThread;
+    EXPECT_TRUE(led.screen(ScreenId::Horizontal).FramePending);
+    EXPECT_TRUE(led.screen(ScreenId::Vertical).FramePending);
+    EXPECT_FALSE(led.screen(ScreenId::Small).FramePending) << "an unused screen hands nothing over";
+    EXPECT_EQ(led.LedBitmap_h().width(), 256);
+    EXPECT_EQ(led.LedBitmap_s().width(), 256) << "the vertical screen's LED bitmap lies on its side";
+
+    auto litPixels = [](const Bitmap& b) {
+        int lit = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                lit += b.pixel(x, y) != Rgb{};
+        return lit;
+    };
+    EXPECT_EQ(litPixels(m.PreviewImage[0]), 0);
+    m.ShowCaption_h(utf8ToAnsiLossy("欢迎光临 Tellura"), {});
+    m.ShowCaption_s(utf8ToAnsiLossy("第一幕"), {});
+    EXPECT_GT(litPixels(m.PreviewImage[0]), 50);
+    EXPECT_GT(litPixels(m.PreviewImage[1]), 20);
+    EXPECT_FALSE(m.PreviewImages[0]->pixmap().isNull());
+    m.grab().save(QString(TELLURA_SOURCE_DIR) + "/build/main-window-caption.png");
+}
