@@ -228,6 +228,9 @@ private:
     GlobalHotKey* hotKey_ = nullptr;
     // Caption block.
     void wirePlaylistHandlers();
+    void connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool));
+    bool loadPlainCaptions(const Result<::CaptionLines>& lines, bool (TMainForm::*fillRows)());
+    void saveUnderChosenName(const char* title);
     CaptionKeyFilter* keyFilter_ = nullptr;
     bool writePlaylist(const std::string& path);
     void resetPlaylist();

@@ -144,36 +144,23 @@ bool TMainForm::LoadLpfFile(const std::string& path)
     }
 }
 
-// A lyric or text file that cannot be read is reported like the platform's file error and loads nothing.
-static bool reportReadFailure(TMainForm& form, const std::string& error)
+// Lyric and text files play with the default settings. One that cannot be read is reported like the
+// platform's file error and loads nothing.
+bool TMainForm::loadPlainCaptions(const Result<::CaptionLines>& lines, bool (TMainForm::*fillRows)())
 {
-    form.Services.prompts.message(kAppTitle, error, PromptIcon::Error);
-    return false;
-}
-
-bool TMainForm::LoadLrcFile(const std::string& path)
-{
-    Result<::CaptionLines> lines = readLrcFile(path);
-    if (!lines)
-        return reportReadFailure(*this, lines.error());
+    if (!lines) {
+        Services.prompts.message(kAppTitle, lines.error(), PromptIcon::Error);
+        return false;
+    }
     CaptionLines = *lines;
     SyncParamForm();
     SyncFontForm();
     PlacePreviews();
-    return FillLrcRows();
+    return (this->*fillRows)();
 }
 
-bool TMainForm::LoadTxtFile(const std::string& path)
-{
-    Result<::CaptionLines> lines = readTxtFile(path);
-    if (!lines)
-        return reportReadFailure(*this, lines.error());
-    CaptionLines = *lines;
-    SyncParamForm();
-    SyncFontForm();
-    PlacePreviews();
-    return FillTxtRows();
-}
+bool TMainForm::LoadLrcFile(const std::string& path) { return loadPlainCaptions(readLrcFile(path), &TMainForm::FillLrcRows); }
+bool TMainForm::LoadTxtFile(const std::string& path) { return loadPlainCaptions(readTxtFile(path), &TMainForm::FillTxtRows); }
 
 bool TMainForm::SaveLpfFile(const std::string& path)
 {
@@ -366,6 +353,24 @@ void TMainForm::forceSelectCaptionRow(int index)
         ListView1->setCurrentItem(item);
 }
 
+void TMainForm::connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool))
+{
+    // Runs inside the change of selection, once per real change: deselections first, as they happen.
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, list, handler](const QItemSelection& selected, const QItemSelection& deselected) {
+                try {
+                    for (const QModelIndex& i : deselected.indexes())
+                        if (i.column() == 0)
+                            (this->*handler)(list->topLevelItem(i.row()), false);
+                    for (const QModelIndex& i : selected.indexes())
+                        if (i.column() == 0)
+                            (this->*handler)(list->topLevelItem(i.row()), true);
+                } catch (const std::exception& e) {
+                    setStatusText(2, QString::fromUtf8(e.what()));
+                }
+            });
+}
+
 void TMainForm::wireCaptionHandlers()
 {
     // The caption list.
@@ -378,19 +383,7 @@ void TMainForm::wireCaptionHandlers()
     palette.setColor(QPalette::Text, QColor(255, 0, 0));
     ListView1->setPalette(palette);
     setCaptionColumns(CaptionKind::Text);
-    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                try {
-                    for (const QModelIndex& i : deselected.indexes())
-                        if (i.column() == 0)
-                            ListView1SelectItem(ListView1->topLevelItem(i.row()), false);
-                    for (const QModelIndex& i : selected.indexes())
-                        if (i.column() == 0)
-                            ListView1SelectItem(ListView1->topLevelItem(i.row()), true);
-                } catch (const std::exception& e) {
-                    setStatusText(2, QString::fromUtf8(e.what()));
-                }
-            });
+    connectSelection(ListView1, &TMainForm::ListView1SelectItem);
     keyFilter_ = new CaptionKeyFilter(*this);
     qApp->installEventFilter(keyFilter_);
 

@@ -169,19 +169,12 @@ void TMainForm::resetPlaylist()
     Services.audio.stop(AudioStream);
     PlaylistChanged = 0;
     PlaylistFiles.clear();
-    setCaptionRows({});
     {
         QSignalBlocker block(ListViewFileList->selectionModel());
         ListViewFileList->clear();
     }
     CaptionChanged = 0;
-    CaptionFilePath.clear();
-    CaptionLines.clear();
-    PlayState = 0;
-    AudioLengthBytes = 0;
-    AudioLengthSecs = 0;
-    ProgressBarPlay->setValue(0);
-    AudioFilePath.clear();
+    unloadEntry();
 }
 
 void TMainForm::MenuNewClick()
@@ -224,12 +217,9 @@ void TMainForm::loadPlaylistFile(const std::string& path, bool trimmed)
     selectEntry(0);
 }
 
-void TMainForm::MenuSaveClick()
+void TMainForm::saveUnderChosenName(const char* title)
 {
-    if (!PlaylistPath.empty()) {
-        writePlaylist(PlaylistPath);
-    } else if (std::optional<std::string> chosen =
-                   Services.prompts.saveFile("保存", qtFilter(kFilterPlaylistAll), {})) {
+    if (std::optional<std::string> chosen = Services.prompts.saveFile(title, qtFilter(kFilterPlaylistAll), {})) {
         const std::string path = withExtension(*chosen, ".lft");
         if (writePlaylist(path))
             PlaylistPath = path;
@@ -237,16 +227,15 @@ void TMainForm::MenuSaveClick()
     RefreshControls();
 }
 
-void TMainForm::MenuSaveAsClick()
+void TMainForm::MenuSaveClick()
 {
-    std::optional<std::string> chosen = Services.prompts.saveFile("另存为", qtFilter(kFilterPlaylistAll), {});
-    if (!chosen)
-        return;
-    const std::string path = withExtension(*chosen, ".lft");
-    if (writePlaylist(path))
-        PlaylistPath = path;
+    if (PlaylistPath.empty())
+        return saveUnderChosenName("保存");
+    writePlaylist(PlaylistPath);
     RefreshControls();
 }
+
+void TMainForm::MenuSaveAsClick() { saveUnderChosenName("另存为"); }
 
 void TMainForm::CButtonAddClick()
 {
@@ -471,17 +460,5 @@ void TMainForm::wirePlaylistHandlers()
     connect(CButtonDel, &QToolButton::clicked, this, guarded(&TMainForm::CButtonDelClick));
     connect(CButtonNew, &QToolButton::clicked, this, guarded(&TMainForm::CButtonNewClick));
 
-    connect(ListViewFileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                try {
-                    for (const QModelIndex& i : deselected.indexes())
-                        if (i.column() == 0)
-                            ListViewFileListSelectItem(ListViewFileList->topLevelItem(i.row()), false);
-                    for (const QModelIndex& i : selected.indexes())
-                        if (i.column() == 0)
-                            ListViewFileListSelectItem(ListViewFileList->topLevelItem(i.row()), true);
-                } catch (const std::exception& e) {
-                    setStatusText(2, QString::fromUtf8(e.what()));
-                }
-            });
+    connectSelection(ListViewFileList, &TMainForm::ListViewFileListSelectItem);
 }
