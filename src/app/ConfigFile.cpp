@@ -1,6 +1,7 @@
 #include "app/ConfigFile.h"
 
 #include "app/Screens.h"
+#include "app/SettingsKeys.h"
 #include "platform/Ansi.h"
 
 #include <algorithm>
@@ -12,10 +13,6 @@ constexpr const char* kScreenParam = "ScreenParam";
 constexpr const char* kFontEffect = "FontEffect";
 constexpr const char* kGuanggao = "Guanggao";
 constexpr const char* kOptions = "Options";
-
-constexpr IntRange kAnyValue{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-
-std::string withDigit(const char* key, ScreenId id) { return key + std::to_string(screenInfo(id).settingsDigit); }
 
 // One list of keys per section serves reading and writing, so the two cannot drift apart. A reader starts
 // from the defaults and keeps a field's value when its key is missing or unreadable.
@@ -42,6 +39,8 @@ struct Reader {
         if (const auto v = ini.value(section, key))
             field = ansiToUtf8Lossy(*v);
     }
+    void frameType(const std::string& key, int32_t& field) { integer(key, field); }
+    void spacingFlag(const std::string& key, uint8_t& field) { boolean(key, field); }
 };
 
 struct Writer {
@@ -60,53 +59,9 @@ struct Writer {
         ini.writeBool(section, key, field != 0);
     }
     void text(const std::string& key, const std::string& field) { ini.writeString(section, key, utf8ToAnsiLossy(field)); }
+    void frameType(const std::string& key, int32_t field) { integer(key, field); }
+    void spacingFlag(const std::string& key, uint8_t field) { boolean(key, field); }
 };
-
-// S is ScreenSettings or const ScreenSettings: the same list reads and writes.
-template <typename S, typename V>
-void visitScreenSettings(S& s, V&& v)
-{
-    v.integer("Com", s.Com);
-    v.integer("Rate", s.Rate, kRateRange);
-    for (const ScreenId id : kAllScreens)
-        v.useFlag(withDigit("ScreenKind", id), s.ScreenKind[screenIndex(id)]);
-    for (const ScreenId id : kAllScreens)
-        v.integer(withDigit("Flash", id), s.Flash[screenIndex(id)]);
-    for (const ScreenId id : kAllScreens) {
-        auto& g = s.Screen[screenIndex(id)];
-        v.integer(withDigit("ScreenWidth", id), g.ScreenWidth, kScreenWidthRange[screenIndex(id)]);
-        v.integer(withDigit("ScreenHeight", id), g.ScreenHeight, kScreenHeightRange[screenIndex(id)]);
-        v.integer(withDigit("ScreenStyle", id), g.ScreenStyle, kScreenStyleRange);
-        v.integer(withDigit("ScanStyle", id), g.ScanStyle, kScanStyleRange);
-        v.integer(withDigit("DataPol", id), g.DataPol, kPolarityRange);
-        v.integer(withDigit("OePol", id), g.OePol, kPolarityRange);
-        v.integer(withDigit("FrameType", id), g.FrameType);
-    }
-}
-
-template <typename S, typename V>
-void visitEffectSettings(S& s, V&& v)
-{
-    v.integer("AutoPara", s.AutoPara);
-    v.integer("ParaLen", s.ParaLen, kParaLenRange);
-    v.integer("Align", s.Align);
-    v.integer("Jump", s.Jump);
-    for (const ScreenId id : kAllScreens) {
-        auto& e = s.Screen[screenIndex(id)];
-        v.text(withDigit("Font", id), e.Font);
-        v.integer(withDigit("Color", id), e.Color);
-        v.integer(withDigit("Bold", id), e.Bold);
-        v.integer(withDigit("Italic", id), e.Italic);
-        v.integer(withDigit("Row", id), e.Row);
-        v.integer(withDigit("AutoSize", id), e.AutoSize);
-        v.integer(withDigit("SizeWidth", id), e.SizeWidth, kCharSizeRange);
-        v.integer(withDigit("SizeHeight", id), e.SizeHeight, kCharSizeRange);
-        v.boolean(withDigit("Zjj", id), e.Zjj);
-        v.integer(withDigit("Effect", id), e.Effect, kEffectRange);
-        v.integer(withDigit("Speed", id), e.Speed, kSpeedRange);
-        v.integer(withDigit("RollStay", id), e.RollStay, kRollStayRange);
-    }
-}
 
 template <typename S, typename V>
 void visitAdvert(S& s, V&& v)

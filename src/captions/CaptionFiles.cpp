@@ -1,6 +1,7 @@
 #include "captions/CaptionFiles.h"
 
 #include "app/ConfigFile.h"
+#include "app/SettingsKeys.h"
 #include "captions/TextFiles.h"
 #include "platform/IniFile.h"
 
@@ -12,51 +13,14 @@ namespace {
 constexpr const char* kScreenSection = "ScreenParam";
 constexpr const char* kEffectSection = "FontEffect";
 constexpr std::string_view kContentHeader = "[Content]";
-constexpr IntRange kAnyValue{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-
-std::string withDigit(const char* key, ScreenId id) { return key + std::to_string(screenInfo(id).settingsDigit); }
-
-// The keys of Config.ini's ScreenParam and FontEffect without the frame types; letter spacing is written
-// as "true" or "false". One list serves reading and writing.
+// The project file's two settings sections, with the keys of Config.ini.
 template <typename S, typename E, typename V>
 void visitProjectKeys(S& screen, E& effect, V&& v)
 {
     v.section(kScreenSection);
-    v.integer("Com", screen.Com);
-    v.integer("Rate", screen.Rate, kRateRange);
-    for (const ScreenId id : kAllScreens)
-        v.useFlag(withDigit("ScreenKind", id), screen.ScreenKind[screenIndex(id)]);
-    for (const ScreenId id : kAllScreens)
-        v.integer(withDigit("Flash", id), screen.Flash[screenIndex(id)]);
-    for (const ScreenId id : kAllScreens) {
-        auto& g = screen.Screen[screenIndex(id)];
-        v.integer(withDigit("ScreenWidth", id), g.ScreenWidth, kScreenWidthRange[screenIndex(id)]);
-        v.integer(withDigit("ScreenHeight", id), g.ScreenHeight, kScreenHeightRange[screenIndex(id)]);
-        v.integer(withDigit("ScreenStyle", id), g.ScreenStyle, kScreenStyleRange);
-        v.integer(withDigit("ScanStyle", id), g.ScanStyle, kScanStyleRange);
-        v.integer(withDigit("DataPol", id), g.DataPol, kPolarityRange);
-        v.integer(withDigit("OePol", id), g.OePol, kPolarityRange);
-    }
+    visitScreenSettings(screen, v);
     v.section(kEffectSection);
-    v.integer("AutoPara", effect.AutoPara);
-    v.integer("ParaLen", effect.ParaLen, kParaLenRange);
-    v.integer("Align", effect.Align);
-    v.integer("Jump", effect.Jump);
-    for (const ScreenId id : kAllScreens) {
-        auto& e = effect.Screen[screenIndex(id)];
-        v.text(withDigit("Font", id), e.Font);
-        v.integer(withDigit("Color", id), e.Color);
-        v.integer(withDigit("Bold", id), e.Bold);
-        v.integer(withDigit("Italic", id), e.Italic);
-        v.integer(withDigit("Row", id), e.Row);
-        v.integer(withDigit("AutoSize", id), e.AutoSize);
-        v.integer(withDigit("SizeWidth", id), e.SizeWidth, kCharSizeRange);
-        v.integer(withDigit("SizeHeight", id), e.SizeHeight, kCharSizeRange);
-        v.trueFalse(withDigit("Zjj", id), e.Zjj);
-        v.integer(withDigit("Effect", id), e.Effect, kEffectRange);
-        v.integer(withDigit("Speed", id), e.Speed, kSpeedRange);
-        v.integer(withDigit("RollStay", id), e.RollStay, kRollStayRange);
-    }
+    visitEffectSettings(effect, v);
 }
 
 // Starts from the reader's fixed defaults; a missing or unreadable value keeps the default.
@@ -76,7 +40,8 @@ struct KeyReader {
             field = ansiToUtf8Lossy(*v);
     }
     // "true" as written, or an integer other than 0; anything else is off.
-    void trueFalse(const std::string& key, uint8_t& field)
+    void frameType(const std::string&, int32_t&) {}
+    void spacingFlag(const std::string& key, uint8_t& field)
     {
         const auto v = ini.value(current, key);
         field = v && (equalsIgnoringCase(trimControl(*v), "true") || ini.readInteger(current, key, 0) != 0) ? 1 : 0;
@@ -104,7 +69,8 @@ struct KeyWriter {
     void integer(const std::string& key, int32_t field, IntRange = kAnyValue) { line(key, std::to_string(field)); }
     void useFlag(const std::string& key, uint8_t field) { line(key, field ? "1" : "0"); }
     void text(const std::string& key, const std::string& field) { line(key, utf8ToAnsiLossy(field)); }
-    void trueFalse(const std::string& key, uint8_t field) { line(key, field ? "true" : "false"); }
+    void frameType(const std::string&, int32_t) {}
+    void spacingFlag(const std::string& key, uint8_t field) { line(key, field ? "true" : "false"); }
 };
 
 CaptionLines contentLines(std::string_view text)

@@ -4,6 +4,7 @@
 
 #include "platform/Bitmap.h"
 #include "captions/CaptionRows.h"
+#include "platform/Bitmap.h"
 
 #include <optional>
 #include <string>

@@ -5,11 +5,14 @@
 #include "app/Screens.h"
 #include "app/Settings.h"
 #include "app/ui/AppServices.h"
+#include "captions/CaptionRows.h"
 #include "cards/CardNet.h"
 #include "cards/LedThread.h"
 #include "platform/Bitmap.h"
 
+#include <QColor>
 #include <QMainWindow>
+#include <QRect>
 #include <QTimer>
 
 #include <array>
@@ -20,13 +23,18 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
+class QMenu;
+class QPainter;
+class QTreeWidgetItem;
 class QProgressBar;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
+class CaptionKeyFilter;
 class GlobalHotKey;
 class TLedThread;
 class CaptionRenderer;
@@ -144,6 +152,69 @@ public:
     QToolButton *EButtonRecordStart, *EButtonRecordStop;
     QToolButton *EButtonInput, *EButtonEdit, *EButtonInsert, *EButtonModify, *EButtonDelete, *EButtonSave;
 
+
+    // ---- Caption documents, caption list, keys and playlist (src/captions/ui) ----
+    // Readers and writers of the open caption file; paths are UTF-8.
+    bool LoadLpfFile(const std::string& path);
+    bool LoadLrcFile(const std::string& path);
+    bool LoadTxtFile(const std::string& path);
+    bool SaveLpfFile(const std::string& path);
+    // Rebuild every row of ListView1 from CaptionLines; select nothing, render nothing.
+    bool FillLpfRows();
+    bool FillTxtRows();
+    bool FillLrcRows();
+
+    // ListView1's rows: the GBK text and key travel with each item.
+    CaptionRows captionRows() const;
+    CaptionRow captionRow(int index) const;
+    void setCaptionRows(const CaptionRows& rows);
+    void setCaptionColumns(CaptionKind kind);
+    int selectedCaptionIndex() const; // -1 when no row is selected
+    QColor captionTextColour() const;
+
+    void ListView1SelectItem(QTreeWidgetItem* item, bool selected);
+    void ListView1DrawItem(QPainter& painter, QTreeWidgetItem* item, const QRect& rect, bool selected);
+    void ListView1KeyPress(int key);
+    void StepCaption(int step);
+    // The application-wide key filter; true when the key goes no further.
+    bool ApplicationEvents1Message(QObject* receiver, QKeyEvent* event);
+
+    // Playlist commands.
+    void MenuNewClick();
+    void MenuOpenClick();
+    void MenuSaveClick();
+    void MenuSaveAsClick();
+    void CButtonAddClick();
+    void CButtonDelClick();
+    void CButtonNewClick();
+    void ListViewFileListSelectItem(QTreeWidgetItem* item, bool selected);
+    void PopupMenuFileListPopup();
+    void MPopUpClick();
+    void MPopDownClick();
+    QMenu* PopupMenuFileList = nullptr;
+    QAction *MPopUp = nullptr, *MPopDown = nullptr;
+    int selectedEntryIndex() const; // -1 when no entry is selected
+    // The save question for a changed playlist, with the filter of its name dialog (in the
+    // "description|patterns" form); false when the name dialog was cancelled or the file not written.
+    bool askSavePlaylist(const char* filter);
+    // Reads a playlist file into a fresh playlist and selects its first entry; trimmed as the open
+    // command reads its lines, untrimmed as the reopen at start does.
+    void loadPlaylistFile(const std::string& path, bool trimmed);
+
+    // Selection is the one road to loading and rendering; these also work when the entry or the row is
+    // selected already, as the offline build needs.
+    void forceSelectEntry(int index);
+    void forceSelectCaptionRow(int index);
+
+    void wireCaptionHandlers();
+
+    // ---- Handlers other subsystems provide (placeholders in src/captions/ui/MainStubs.cpp) ----
+    void CButtonPlayClick();
+    void CButtonPlayFromHereClick();
+    void CButtonPauseClick();
+    void CButtonStopClick();
+    // ---- end of the caption block ----
+
     // ---- Live card link (src/link/ui) ----
     // The connect toggle of ButtonSent, MenuSent (F5) and the control bar: opens or closes the link.
     void MenuSentClick();
@@ -169,6 +240,23 @@ private:
     void buildCentre();
     void startAudio();
     GlobalHotKey* hotKey_ = nullptr;
+    // Caption block.
+    void wirePlaylistHandlers();
+    void connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool));
+    bool loadPlainCaptions(const Result<::CaptionLines>& lines, bool (TMainForm::*fillRows)());
+    void saveUnderChosenName(const char* title);
+    CaptionKeyFilter* keyFilter_ = nullptr;
+    bool writePlaylist(const std::string& path);
+    void resetPlaylist();
+    void appendEntryItem(const std::string& path);
+    void rebuildEntryItems();
+    void selectEntry(int index);
+    void unloadEntry();
+    void openAudio();
+    void moveEntry(bool up);
+    void renderBlank();
+    EffectSettings& workingEffects();
+    ScreenSettings& workingScreen();
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.

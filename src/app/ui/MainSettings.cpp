@@ -2,6 +2,7 @@
 #include "app/ui/FormMain.h"
 #include "app/ui/Startup.h"
 #include "captions/CaptionFiles.h"
+#include "captions/TextFiles.h"
 #include "cards/LedThread.h"
 #include "cards/ui/FormParam.h"
 #include "platform/Prompts.h"
@@ -171,7 +172,10 @@ void TMainForm::FormShow()
 
 void TMainForm::FormClose() { WriteSettingsFile(); }
 
-void TMainForm::ReopenPlaylist(const std::string&)
+void TMainForm::ReopenPlaylist(const std::string& path)
 {
-    // The last playlist is reopened once the playlist commands exist.
+    if (!fileExists(path))
+        return;
+    // Lines are used as they stand: a blank after a path makes the entry match no kind and skips it.
+    loadPlaylistFile(path, false);
 }

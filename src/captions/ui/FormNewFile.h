@@ -3,8 +3,19 @@
 
 #include <QDialog>
 
-// Asks which kind of caption file to create.
+class QPushButton;
+class QRadioButton;
+
+// Asks which kind of caption file to create: the lyric file of the selected MP3 or a standalone file.
 class TNewFileForm : public QDialog {
 public:
-    TNewFileForm() { setupShell(this, "NewFileForm", "新建字幕", {231, 215}); }
+    TNewFileForm();
+
+    QRadioButton *RadioButton1, *RadioButton2;
+    QRadioButton *RadioButtonType1, *RadioButtonType2, *RadioButtonType3;
+    QPushButton *ButtonOk, *ButtonCancel;
+    uint8_t ForCurrentMp3 = 0; // set by the caller before the dialog shows
+
+    void FormShow();
+    void UpdateTypeChoice();
 };

@@ -5,6 +5,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+class TMainForm;
+
 // The manual control bar: connect or disconnect, previous and next caption, always on top.
 class Tkey_Form : public QWidget {
 public:
@@ -30,4 +32,13 @@ public:
     QToolButton* CButtonNew;
     QToolButton* CButtonAdd;
     QToolButton* CButtonDel;
+
+    // Set once every window exists.
+    TMainForm* MainForm = nullptr;
+    void CButtonNewClick();
+    void CButtonAddClick();
+    void CButtonDelClick();
+
+private:
+    void step(bool forward);
 };

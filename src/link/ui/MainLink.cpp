@@ -5,6 +5,7 @@
 #include "app/ui/Startup.h"
 #include "app/ui/jiance.h"
 #include "cards/ui/FormParam.h"
+#include "platform/Ansi.h"
 #include "render/ui/FormFont.h"
 #include "render/ui/FormTemp.h"
 
@@ -82,24 +83,18 @@ void TMainForm::MenuSentClick()
         Connected = 0;
         // Connected is already 0, so stopping does not come back here.
         if (PlayState == 2 || PlayState == 3)
-            CButtonStop->click();
+            CButtonStopClick();
         setStatusText(2, "未连接屏幕，请先点连接按钮。");
     } else {
         LedThread->ConnectCards();
         Connected = 1;
-        QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
-        if (selected.isEmpty() && ListView1->topLevelItemCount() > 0) {
+        if (selectedCaptionIndex() < 0 && ListView1->topLevelItemCount() > 0)
             ListView1->topLevelItem(0)->setSelected(true); // the list's selection event renders it
-        } else if (!selected.isEmpty()) {
-            // Selected already: select it afresh so that its selection event renders it again.
-            QTreeWidgetItem* item = selected.first();
-            QSignalBlocker quiet(ListView1->selectionModel());
-            item->setSelected(false);
-            quiet.unblock();
-            item->setSelected(true);
-        }
-        selected = ListView1->selectedItems();
-        setStatusText(2, "【字幕】 " + (selected.isEmpty() ? QString() : selected.first()->text(1)));
+        const int row = selectedCaptionIndex();
+        if (row >= 0)
+            ListView1SelectItem(ListView1->topLevelItem(row), true);
+        setStatusText(2, "【字幕】 " + (row >= 0 ? QString::fromStdString(ansiToUtf8Lossy(captionRow(row).text))
+                                                 : QString()));
     }
     RefreshControls();
 }

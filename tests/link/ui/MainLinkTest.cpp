@@ -6,6 +6,7 @@
 #include "app/ui/jiance.h"
 #include "cardsim/CardSim.h"
 #include "cards/ui/FormParam.h"
+#include "platform/Ansi.h"
 #include "render/ui/FormTemp.h"
 
 #include <gtest/gtest.h>
@@ -53,12 +54,13 @@ TEST(MainLink, ToggleOpensStreamsReportsOnlyWhileTheMonitorShowsAndCloses)
     ASSERT_TRUE(sim.start());
     w->ParamForm->Cards.clearList(ScreenId::Horizontal);
     w->ParamForm->Cards.append(ScreenId::Horizontal, "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡", CardRecord{});
-    auto* row = new QTreeWidgetItem(m.ListView1, QStringList{"1", "第一幕", "0"});
+    m.setCaptionRows({CaptionRow{1, utf8ToAnsiLossy("第一幕"), "0"}});
+    ASSERT_EQ(m.selectedCaptionIndex(), -1);
     w->jianceForm->hide();
 
     m.MenuSent->trigger();
     EXPECT_EQ(m.Connected, 1);
-    EXPECT_TRUE(row->isSelected());
+    EXPECT_EQ(m.selectedCaptionIndex(), 0);
     EXPECT_EQ(m.statusText(2), "【字幕】 第一幕");
     EXPECT_EQ(m.ButtonSent->text(), "断开");
 

@@ -1,0 +1,398 @@
+// The main window's caption file, caption list, stepping and keys.
+
+#include "app/ui/FormMain.h"
+#include "app/ui/Startup.h"
+#include "captions/CaptionList.h"
+#include "platform/Prompts.h"
+#include "captions/ui/CaptionKeyFilter.h"
+#include "captions/ui/Form_key.h"
+#include "cards/ui/FormParam.h"
+#include "render/ui/FormFont.h"
+#include "render/ui/FormTemp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kTextRole = Qt::UserRole;    // the row's GBK text
+constexpr int kKeyRole = Qt::UserRole + 1; // the row's GBK key
+constexpr int kCaptionRowHeight = 24;
+
+QString fromAnsi(const AnsiString& text) { return QString::fromStdString(ansiToUtf8Lossy(text)); }
+
+// Every cell paints its slice of the whole row, so the row reads as one drawing.
+class CaptionRowDelegate : public QStyledItemDelegate {
+public:
+    CaptionRowDelegate(TMainForm& form, QTreeWidget* view) : QStyledItemDelegate(view), form_(form), view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QTreeWidgetItem* item = view_->topLevelItem(index.row());
+        if (!item)
+            return;
+        QHeaderView* header = view_->header();
+        const int rowLeft = option.rect.left() - header->sectionViewportPosition(index.column()) +
+                            header->sectionViewportPosition(0);
+        const QRect row(rowLeft, option.rect.top(), header->length(), option.rect.height());
+        painter->save();
+        painter->setClipRect(option.rect);
+        form_.ListView1DrawItem(*painter, item, row, option.state & QStyle::State_Selected);
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kCaptionRowHeight};
+    }
+
+private:
+    TMainForm& form_;
+    QTreeWidget* view_;
+};
+
+FilterKey filterKeyOf(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp: return FilterKey::PageUp;
+    case Qt::Key_PageDown: return FilterKey::PageDown;
+    case Qt::Key_Tab: return FilterKey::Tab;
+    case Qt::Key_F1: return FilterKey::F1;
+    case Qt::Key_F2: return FilterKey::F2;
+    case Qt::Key_F3: return FilterKey::F3;
+    case Qt::Key_F4: return FilterKey::F4;
+    default: return FilterKey::Other;
+    }
+}
+
+// Standard boxes run their own message loop, out of the program's key handling.
+bool isStandardBox(const QWidget* w)
+{
+    return w && (qobject_cast<const QMessageBox*>(w) || qobject_cast<const QInputDialog*>(w) ||
+                 qobject_cast<const QFileDialog*>(w));
+}
+
+} // namespace
+
+CaptionKeyFilter::CaptionKeyFilter(TMainForm& form) : QObject(&form), form_(form) {}
+
+bool CaptionKeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A key the receiver ignores travels on to its parents and passes here again; act on it once.
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool travelling = event == last_ && key->timestamp() == lastStamp_ && key->key() == lastKey_ &&
+                            lastReceiver_ && widget->isAncestorOf(lastReceiver_);
+    last_ = event;
+    lastStamp_ = key->timestamp();
+    lastKey_ = key->key();
+    lastReceiver_ = widget;
+    if (travelling)
+        return false;
+    try {
+        // The list's own Space handling would move the current row once more.
+        if (watched == form_.ListView1 && key->key() == Qt::Key_Space) {
+            form_.ListView1KeyPress(' ');
+            return true;
+        }
+        return form_.ApplicationEvents1Message(watched, key);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+EffectSettings& TMainForm::workingEffects() { return Windows->FontForm->Effects; }
+ScreenSettings& TMainForm::workingScreen() { return Windows->ParamForm->Settings; }
+
+
+void TMainForm::renderBlank()
+{
+    ShowCaption_h({}, {});
+    ShowCaption_s({}, {});
+    ShowCaption_x({}, {});
+}
+
+QColor TMainForm::captionTextColour() const { return ListView1->palette().color(QPalette::Text); }
+
+bool TMainForm::LoadLpfFile(const std::string& path)
+{
+    try {
+        Result<ProjectFile> file = readLpfFile(path);
+        if (!file)
+            return false;
+        file->applyTo(workingScreen(), workingEffects());
+        CaptionLines = file->lines;
+        ApplyColourLists();
+        Windows->TempForm->ColorBox1->setCurrentIndex(0);
+        PlacePreviews();
+        FillLpfRows();
+        renderBlank();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Lyric and text files play with the default settings. One that cannot be read is reported like the
+// platform's file error and loads nothing.
+bool TMainForm::loadPlainCaptions(const Result<::CaptionLines>& lines, bool (TMainForm::*fillRows)())
+{
+    if (!lines) {
+        Services.prompts.message(kAppTitle, lines.error(), PromptIcon::Error);
+        return false;
+    }
+    CaptionLines = *lines;
+    SyncParamForm();
+    SyncFontForm();
+    PlacePreviews();
+    return (this->*fillRows)();
+}
+
+bool TMainForm::LoadLrcFile(const std::string& path) { return loadPlainCaptions(readLrcFile(path), &TMainForm::FillLrcRows); }
+bool TMainForm::LoadTxtFile(const std::string& path) { return loadPlainCaptions(readTxtFile(path), &TMainForm::FillTxtRows); }
+
+bool TMainForm::SaveLpfFile(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    return writeLpfFile(path, workingScreen(), workingEffects(), CaptionLines).ok();
+}
+
+bool TMainForm::FillLpfRows()
+{
+    const EffectSettings& e = workingEffects();
+    setCaptionRows(::FillLpfRows(CaptionLines, e.AutoPara, e.ParaLen));
+    return true;
+}
+
+bool TMainForm::FillTxtRows()
+{
+    const EffectSettings& e = workingEffects();
+    setCaptionRows(::FillTxtRows(CaptionLines, e.AutoPara, e.ParaLen));
+    return true;
+}
+
+bool TMainForm::FillLrcRows()
+{
+    setCaptionRows(::FillLrcRows(CaptionLines));
+    return true;
+}
+
+void TMainForm::setCaptionRows(const CaptionRows& rows)
+{
+    {
+        // Emptying the list is no deselection the operator made.
+        QSignalBlocker block(ListView1->selectionModel());
+        ListView1->clear();
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<int>(rows.size()));
+    for (const CaptionRow& row : rows) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, QString::number(row.number));
+        item->setText(1, fromAnsi(row.text));
+        item->setText(2, fromAnsi(row.key));
+        item->setData(0, kTextRole, QByteArray::fromStdString(row.text));
+        item->setData(0, kKeyRole, QByteArray::fromStdString(row.key));
+        items.append(item);
+    }
+    ListView1->addTopLevelItems(items);
+}
+
+CaptionRow TMainForm::captionRow(int index) const
+{
+    QTreeWidgetItem* item = ListView1->topLevelItem(index);
+    if (!item)
+        return {};
+    return {item->text(0).toInt(), item->data(0, kTextRole).toByteArray().toStdString(),
+            item->data(0, kKeyRole).toByteArray().toStdString()};
+}
+
+CaptionRows TMainForm::captionRows() const
+{
+    CaptionRows rows;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        rows.push_back(captionRow(i));
+    return rows;
+}
+
+void TMainForm::setCaptionColumns(CaptionKind kind)
+{
+    std::vector<CaptionColumn> columns = captionColumns(kind);
+    QStringList labels;
+    for (const CaptionColumn& c : columns)
+        labels << QString::fromUtf8(c.caption);
+    ListView1->setColumnCount(static_cast<int>(columns.size()));
+    ListView1->setHeaderLabels(labels);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        ListView1->header()->setSectionResizeMode(i, QHeaderView::Interactive);
+        ListView1->setColumnWidth(i, columns[i].width);
+    }
+}
+
+int TMainForm::selectedCaptionIndex() const
+{
+    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+    return selected.isEmpty() ? -1 : ListView1->indexOfTopLevelItem(selected.first());
+}
+
+void TMainForm::ListView1SelectItem(QTreeWidgetItem* item, bool selected)
+{
+    if (!selected || !item)
+        return;
+    const int index = ListView1->indexOfTopLevelItem(item);
+    const AnsiString text = captionRow(index).text;
+    const AnsiString next = captionRow(index + 1).text;
+    ShowCaption_h(text, next);
+    ShowCaption_s(text, next);
+    ShowCaption_x(text, next);
+    setStatusText(2, QString::fromStdString(captionStatusText(Connected, text)));
+}
+
+void TMainForm::ListView1DrawItem(QPainter& painter, QTreeWidgetItem* item, const QRect& rect, bool selected)
+{
+    const int position = ListView1->indexOfTopLevelItem(item);
+    const CaptionKind kind = captionKindOf(CaptionFilePath);
+    const CaptionRow row = captionRow(position);
+    const Rgb band = rowBackground(selected, kind, position, row);
+    painter.fillRect(rect, QColor(band.r, band.g, band.b));
+    painter.setPen(QColor(224, 224, 224));
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+
+    painter.setFont(ListView1->font());
+    painter.setPen(captionTextColour());
+    const QFontMetrics metrics(ListView1->font());
+    const int top = textTop(rect.top(), rect.height(), metrics.height());
+    const int w0 = ListView1->columnWidth(0), w1 = ListView1->columnWidth(1);
+    auto draw = [&](const TextSpan& span, const QString& text) {
+        painter.save();
+        painter.setClipRect(QRect(QPoint(span.clipLeft, top), QPoint(span.clipRight - 1, rect.bottom())),
+                            Qt::IntersectClip);
+        painter.drawText(span.x, top + metrics.ascent(), text);
+        painter.restore();
+    };
+    draw(numberSpan(rect.left(), w0), item->text(0));
+    const QString text = item->text(1);
+    draw(captionSpan(workingEffects().Align, rect.left(), w0, w1, metrics.horizontalAdvance(text)), text);
+    if (kind == CaptionKind::Lyric)
+        draw(keySpan(rect.left(), w0, w1, ListView1->columnWidth(2)), item->text(2));
+}
+
+void TMainForm::StepCaption(int step)
+{
+    std::optional<StepPlan> plan = planStep(selectedCaptionIndex(), ListView1->topLevelItemCount(), step);
+    if (!plan)
+        return;
+    ListView1->setCurrentItem(ListView1->topLevelItem(plan->index));
+    ListView1->scrollToItem(ListView1->topLevelItem(plan->makeVisible));
+}
+
+void TMainForm::ListView1KeyPress(int key)
+{
+    if (key == ' ')
+        StepCaption(spaceStep(workingEffects().Jump));
+}
+
+bool TMainForm::ApplicationEvents1Message(QObject* receiver, QKeyEvent* event)
+{
+    const FilterKey key = filterKeyOf(event->key());
+    if (key == FilterKey::Other)
+        return false;
+    KeyContext context;
+    context.jump = workingEffects().Jump;
+    context.playState = PlayState;
+    context.settingsDialogOpen = SettingsDialogOpen != 0;
+    const QWidget* window = receiver->isWidgetType() ? static_cast<QWidget*>(receiver)->window() : nullptr;
+    context.inProgramMessageBox = isStandardBox(window) || isStandardBox(QApplication::activeModalWidget());
+    context.playEnabled = CButtonPlay->isEnabled();
+    context.playFromHereEnabled = CButtonPlayFromHere->isEnabled();
+    context.pauseEnabled = CButtonPause->isEnabled();
+    context.stopEnabled = CButtonStop->isEnabled();
+    const KeyDecision decision = decideFilterKey(key, context);
+    switch (decision.action) {
+    case KeyAction::None: break;
+    case KeyAction::Step: StepCaption(decision.step); break;
+    case KeyAction::NextFileAndPlay: {
+        CButtonStopClick();
+        QCoreApplication::processEvents();
+        const int next = nextPlaylistIndex(selectedEntryIndex(), ListViewFileList->topLevelItemCount());
+        if (next >= 0) {
+            ListViewFileList->setCurrentItem(ListViewFileList->topLevelItem(next));
+            ListViewFileList->scrollToItem(ListViewFileList->topLevelItem(next));
+        }
+        CButtonPlayClick();
+        break;
+    }
+    case KeyAction::PlayFromStart: CButtonPlayClick(); break;
+    case KeyAction::PlayFromHere: CButtonPlayFromHereClick(); break;
+    case KeyAction::Pause: CButtonPauseClick(); break;
+    case KeyAction::Stop: CButtonStopClick(); break;
+    }
+    return decision.handled;
+}
+
+void TMainForm::forceSelectCaptionRow(int index)
+{
+    QTreeWidgetItem* item = ListView1->topLevelItem(index);
+    if (!item)
+        return;
+    if (item->isSelected())
+        ListView1SelectItem(item, true);
+    else
+        ListView1->setCurrentItem(item);
+}
+
+void TMainForm::connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool))
+{
+    // Runs inside the change of selection, once per real change: deselections first, as they happen.
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, list, handler](const QItemSelection& selected, const QItemSelection& deselected) {
+                try {
+                    for (const QModelIndex& i : deselected.indexes())
+                        if (i.column() == 0)
+                            (this->*handler)(list->topLevelItem(i.row()), false);
+                    for (const QModelIndex& i : selected.indexes())
+                        if (i.column() == 0)
+                            (this->*handler)(list->topLevelItem(i.row()), true);
+                } catch (const std::exception& e) {
+                    setStatusText(2, QString::fromUtf8(e.what()));
+                }
+            });
+}
+
+void TMainForm::wireCaptionHandlers()
+{
+    // The caption list.
+    ListView1->setItemDelegate(new CaptionRowDelegate(*this, ListView1));
+    ListView1->setUniformRowHeights(true);
+    QFont font("宋体");
+    font.setPixelSize(16);
+    ListView1->setFont(font);
+    QPalette palette = ListView1->palette();
+    palette.setColor(QPalette::Text, QColor(255, 0, 0));
+    ListView1->setPalette(palette);
+    setCaptionColumns(CaptionKind::Text);
+    connectSelection(ListView1, &TMainForm::ListView1SelectItem);
+    keyFilter_ = new CaptionKeyFilter(*this);
+    qApp->installEventFilter(keyFilter_);
+
+    wirePlaylistHandlers();
+
+    // The manual control bar.
+    Tkey_Form* bar = Windows->key_Form.get();
+    bar->MainForm = this;
+    connect(bar->CButtonNew, &QToolButton::clicked, bar, &Tkey_Form::CButtonNewClick);
+    connect(bar->CButtonAdd, &QToolButton::clicked, bar, &Tkey_Form::CButtonAddClick);
+    connect(bar->CButtonDel, &QToolButton::clicked, bar, &Tkey_Form::CButtonDelClick);
+}

@@ -1,0 +1,63 @@
+#include "app/ConfigFile.h"
+#include "app/ui/AppFixture.h"
+#include "app/ui/FormMain.h"
+#include "platform/Ansi.h"
+
+#include <gtest/gtest.h>
+
+#include <QTreeWidget>
+
+namespace {
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+} // namespace
+
+TEST(FirstShow, ReopensTheLastPlaylistAndRendersItsFirstCaption)
+{
+    AppFixture app;
+    const auto show = app.home() / "show";
+    std::filesystem::create_directories(show);
+    writeBytes(show / "act1.txt", utf8ToAnsiLossy("第一句\r\n第二句\r\n"));
+    writeBytes(show / "list.lft", (show / "act1.txt").string() + "\r\n" + (show / "missing.txt").string() + "\r\n" +
+                                      (show / "act1.txt").string() + " \r\n");
+    ConfigState c;
+    c.screens.ScreenKind = {1, 0, 0};
+    c.options.lastPlaylist = (show / "list.lft").string();
+    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    TMainForm& m = *w->MainForm;
+    m.show();
+
+    EXPECT_EQ(m.PlaylistPath, c.options.lastPlaylist);
+    EXPECT_EQ(m.windowTitle().toStdString(), "Tellura -- [" + c.options.lastPlaylist + "]");
+    EXPECT_EQ(m.PlaylistFiles, std::vector<std::string>{(show / "act1.txt").string()})
+        << "a missing file and a line ending in a blank are skipped";
+    EXPECT_EQ(m.PlayState, 1);
+    ASSERT_EQ(m.ListView1->topLevelItemCount(), 2);
+    EXPECT_EQ(m.ListView1->indexOfTopLevelItem(m.ListView1->currentItem()), 0);
+    int lit = 0;
+    for (int y = 0; y < m.PreviewImage[0].height(); ++y)
+        for (int x = 0; x < m.PreviewImage[0].width(); ++x)
+            lit += m.PreviewImage[0].pixel(x, y) != Rgb{};
+    EXPECT_GT(lit, 20) << "the first caption is rendered";
+    EXPECT_EQ(m.PlaylistChanged, 0);
+}
+
+TEST(FirstShow, AMissingLastPlaylistLeavesTheWindowUntitled)
+{
+    AppFixture app;
+    ConfigState c;
+    c.options.lastPlaylist = "/nonexistent/list.lft";
+    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    w->MainForm->show();
+    EXPECT_TRUE(w->MainForm->PlaylistPath.empty());
+    EXPECT_EQ(w->MainForm->windowTitle().toStdString(), "Tellura -- [未命名.lft]");
+    EXPECT_TRUE(app.prompts.records.empty());
+}

@@ -1,0 +1,316 @@
+#include "captions/ui/CaptionAppFixture.h"
+
+#include "app/ui/Startup.h"
+#include "captions/CaptionTestFiles.h"
+#include "captions/Playlist.h"
+#include "captions/TextFiles.h"
+#include "captions/ui/FormNewFile.h"
+#include "offline/ui/FormJindu.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <filesystem>
+
+namespace {
+
+class PlaylistCommands : public CaptionApp {
+protected:
+    std::string home() { return app.home().string() + "/"; }
+    int entries() { return form->ListViewFileList->topLevelItemCount(); }
+    std::vector<int> images(int entry)
+    {
+        QTreeWidgetItem* item = form->ListViewFileList->topLevelItem(entry);
+        return {item->data(0, Qt::UserRole).toInt(), item->data(1, Qt::UserRole).toInt(),
+                item->data(2, Qt::UserRole).toInt()};
+    }
+    QStringList captionHeaders()
+    {
+        QStringList labels;
+        for (int i = 0; i < form->ListView1->columnCount(); ++i)
+            labels << form->ListView1->headerItem()->text(i);
+        return labels;
+    }
+};
+
+TEST_F(PlaylistCommands, SelectingAnEntryLoadsByItsKind)
+{
+    file("song.lrc", {"[ti:Song]", "[00:01.00]one", "[00:02.00]two"});
+    file("Paired.LRC", {"[00:01.00]paired"});
+    file("Paired.mp3");
+    file("Alone.lrc", {"plain"});
+    file("show.lpf", {"[Content]", "a", "b", "c"});
+    file("notes.txt", {"x", "", "y"});
+    file("song.MP3");
+    file("bare.mp3");
+    for (const char* mp3 : {"Paired.mp3", "song.MP3", "bare.mp3"})
+        audio.files[home() + mp3] = kAudioBytesPerSecond * 3 + 5;
+    const struct {
+        const char* name;
+        const char* entry;
+        const char* caption; // expected CaptionFilePath, "" for none
+        const char* audio;   // expected AudioFilePath
+        int rows, playState;
+        std::vector<int> images;
+        bool lyricColumns;
+    } cases[] = {
+        {"project", "show.lpf", "show.lpf", "", 3, 1, {0, 3, -1}, false},
+        {"text keeps empty lines", "notes.txt", "notes.txt", "", 3, 1, {5, 3, -1}, false},
+        {"lyric with its MP3 in another case", "song.lrc", "song.lrc", "song.MP3", 2, 1, {2, 3, 4}, true},
+        {"lyric without audio", "Alone.lrc", "Alone.lrc", "", 1, 1, {2, 3, -1}, true},
+        {"MP3 with its lyric file in another case", "Paired.mp3", "Paired.LRC", "Paired.mp3", 1, 1, {1, 3, 4}, true},
+        {"MP3 alone", "bare.mp3", "", "bare.mp3", 0, 1, {1, -1, 4}, true},
+        {"missing project", "gone.lpf", "", "", 0, 0, {}, false},
+        {"missing MP3 keeps its path", "gone.mp3", "", "gone.mp3", 0, 0, {}, true},
+    };
+    std::vector<std::string> paths;
+    for (const auto& c : cases)
+        paths.push_back(home() + c.entry);
+    writeLftFile(home() + "all.lft", paths);
+    // Missing files are dropped when a playlist is read; they reach the list through it as it stands.
+    form->PlaylistFiles = paths;
+    for (const std::string& p : paths)
+        form->ListViewFileList->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromStdString(p)}));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const size_t opened = audio.calls.size();
+        form->forceSelectEntry(static_cast<int>(i));
+        EXPECT_EQ(form->CaptionFilePath, *c.caption ? home() + c.caption : "");
+        EXPECT_EQ(form->AudioFilePath, *c.audio ? home() + c.audio : "");
+        EXPECT_EQ(captionRowCount(), c.rows);
+        EXPECT_EQ(form->PlayState, c.playState);
+        EXPECT_EQ(form->selectedCaptionIndex(), c.rows ? 0 : -1);
+        EXPECT_EQ(captionHeaders().size(), c.lyricColumns ? 3 : 2);
+        const bool audioOpened = *c.audio && std::filesystem::exists(home() + c.audio);
+        const std::vector<std::string> calls(audio.calls.begin() + opened, audio.calls.end());
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "open " + home() + c.audio), audioOpened ? 1 : 0);
+        if (audioOpened) {
+            EXPECT_EQ(form->AudioLengthBytes, int(kAudioBytesPerSecond * 3 + 5));
+            EXPECT_EQ(form->AudioLengthSecs, 3);
+        }
+        if (!c.images.empty())
+            EXPECT_EQ(playlistItem(home() + c.entry), (PlaylistItem{c.entry, c.images[0], c.images[1], c.images[2]}));
+    }
+}
+
+TEST_F(PlaylistCommands, OfflineDialogKeepsTheCaptionRowUnselected)
+{
+    windows->tuojiForm->show();
+    add(file("a.txt", {"one"}));
+    EXPECT_EQ(form->CaptionFilePath, home() + "a.txt");
+    EXPECT_EQ(form->selectedCaptionIndex(), -1);
+}
+
+TEST_F(PlaylistCommands, ForcedEntrySelectionReloadsTheSelectedEntry)
+{
+    const std::string path = file("a.txt", {"one"});
+    add(path);
+    file("a.txt", {"one", "two"});
+    form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(0));
+    EXPECT_EQ(captionRowCount(), 1);
+    form->forceSelectEntry(0);
+    EXPECT_EQ(captionRowCount(), 2);
+    EXPECT_EQ(form->selectedCaptionIndex(), 0);
+}
+
+TEST_F(PlaylistCommands, OpenReadsTheExistingKnownFilesAndLoadsTheFirst)
+{
+    const std::string a = file("a.lpf", {"[Content]", "x"}), b = file("b.TXT", {"y"});
+    file("c.wav");
+    writeBytes(home() + "show.lft", "\r\n  " + a + " \r\n" + home() + "missing.lrc\r\n" + home() + "c.wav\r\n" + b +
+                                        "\r\n");
+    app.prompts.fileAnswers = {home() + "show.lft"};
+    form->MenuOpenClick();
+    EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{a, b}));
+    EXPECT_EQ(form->windowTitle(), QString::fromStdString("Tellura -- [" + home() + "show.lft]"));
+    EXPECT_EQ(form->selectedEntryIndex(), 0);
+    EXPECT_EQ(form->CaptionFilePath, a);
+    // A plain save goes back to the same file without a dialog.
+    form->MenuSaveClick();
+    EXPECT_EQ(readBytes(home() + "show.lft"), a + "\r\n" + b + "\r\n");
+    EXPECT_TRUE(app.prompts.messageTexts().empty());
+}
+
+TEST_F(PlaylistCommands, OpenRefusesFilesThatAreNoPlaylist)
+{
+    add(file("keep.txt"));
+    for (const char* name : {"song.mp3", "data.bin"}) {
+        app.prompts.fileAnswers = {home() + name};
+        form->MenuOpenClick();
+    }
+    EXPECT_EQ(app.prompts.messageTexts(),
+              (std::vector<std::string>{"LED工程文件、MP3文件、文本文件或歌词文件，请在右边列表中添加。", "不支持的文件类型。"}));
+    EXPECT_EQ(form->PlaylistFiles.size(), 1u);
+}
+
+TEST_F(PlaylistCommands, SaveAppliesTheNameRule)
+{
+    add(file("a.txt"));
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"list", "list.lft"}, {"list.txt", "list.txt.lft"}, {"LIST.LFT", "LIST.LFT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        app.prompts.fileAnswers = {home() + c.chosen};
+        form->MenuSaveAsClick();
+        EXPECT_EQ(form->PlaylistPath, home() + c.written);
+        EXPECT_TRUE(std::filesystem::exists(home() + c.written));
+        EXPECT_EQ(form->PlaylistChanged, 0);
+    }
+}
+
+TEST_F(PlaylistCommands, NewAsksToSaveAChangedPlaylist)
+{
+    add(file("a.txt", {"x"}));
+    // Yes, then a cancelled name dialog: nothing changes.
+    app.prompts.messageAnswers = {PromptAnswer::Yes};
+    form->MenuNewClick();
+    EXPECT_EQ(form->PlaylistFiles.size(), 1u);
+    EXPECT_EQ(app.prompts.records.back().kind, "save");
+    EXPECT_EQ(app.prompts.messageTexts().back(), "当前列表已经发生改变，是否保存？");
+    // Yes with a name: written, then emptied.
+    app.prompts.messageAnswers = {PromptAnswer::Yes};
+    app.prompts.fileAnswers = {home() + "kept"};
+    form->MenuNewClick();
+    EXPECT_EQ(readBytes(home() + "kept.lft"), home() + "a.txt\r\n");
+    EXPECT_TRUE(form->PlaylistFiles.empty());
+    EXPECT_EQ(entries(), 0);
+    EXPECT_EQ(captionRowCount(), 0);
+    EXPECT_TRUE(form->CaptionFilePath.empty());
+    EXPECT_EQ(form->PlayState, 0);
+    EXPECT_TRUE(form->PlaylistPath.empty());
+}
+
+TEST_F(PlaylistCommands, AFailedSaveKeepsThePlaylistAndItsMark)
+{
+    add(file("a.txt"));
+    app.prompts.messageAnswers = {PromptAnswer::Yes};
+    app.prompts.fileAnswers = {home() + "no/such/folder/list"};
+    form->MenuNewClick();
+    EXPECT_EQ(form->PlaylistFiles.size(), 1u);
+    EXPECT_EQ(form->PlaylistChanged, 1);
+    EXPECT_TRUE(form->PlaylistPath.empty());
+    EXPECT_EQ(app.prompts.records.back().kind, "message");
+}
+
+TEST_F(PlaylistCommands, AddRemoveAndMove)
+{
+    add(home() + "x.wav");
+    EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{"不支持该文件类型。"});
+    const std::string a = file("a.txt", {"a"}), b = file("b.txt", {"b"}), c = file("c.txt", {"c"});
+    add(a);
+    add(b);
+    add(c);
+    EXPECT_EQ(form->selectedEntryIndex(), 2);
+    EXPECT_EQ(form->CaptionFilePath, c);
+    EXPECT_EQ(form->PlaylistChanged, 1);
+    form->PlaylistChanged = 0;
+
+    form->PopupMenuFileListPopup();
+    EXPECT_TRUE(form->MPopUp->isEnabled());
+    form->MPopDownClick(); // the last entry stays
+    form->MPopUpClick();
+    EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{a, c, b}));
+    EXPECT_EQ(form->selectedEntryIndex(), 1);
+    EXPECT_EQ(form->CaptionFilePath, c);
+    EXPECT_EQ(form->ListViewFileList->topLevelItem(1)->text(0), "c.txt");
+    EXPECT_EQ(form->PlaylistChanged, 0);
+    form->PlayState = 2;
+    form->MPopUpClick();
+    EXPECT_EQ(form->selectedEntryIndex(), 1);
+    form->PopupMenuFileListPopup();
+    EXPECT_FALSE(form->MPopDown->isEnabled());
+
+    form->PlayState = 1;
+    form->CButtonDelClick();
+    EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{a, b}));
+    EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(form->PlaylistChanged, 1);
+}
+
+TEST_F(PlaylistCommands, NewCaptionFileForTheSelectedMp3)
+{
+    add(file("Song.mp3"));
+    ASSERT_EQ(images(0), (std::vector<int>{1, -1, 4}));
+    app.prompts.modalScript = [](QDialog& d) {
+        auto& dialog = static_cast<TNewFileForm&>(d);
+        EXPECT_TRUE(dialog.RadioButton1->isEnabled() && dialog.RadioButton1->isChecked());
+        EXPECT_FALSE(dialog.RadioButtonType1->isEnabled());
+        return int(QDialog::Accepted);
+    };
+    form->CButtonNewClick();
+    EXPECT_TRUE(std::filesystem::exists(home() + "Song.lrc"));
+    EXPECT_EQ(std::filesystem::file_size(home() + "Song.lrc"), 0u);
+    EXPECT_EQ(images(0), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(form->CaptionFilePath, home() + "Song.lrc");
+    EXPECT_EQ(form->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(PlaylistCommands, NewStandaloneCaptionFiles)
+{
+    const struct {
+        const char* type;
+        const char* chosen;
+        const char* written;
+        std::vector<int> images;
+    } cases[] = {{"RadioButtonType1", "notes", "notes.txt", {5, 3, -1}},
+                 {"RadioButtonType2", "lyric.LRC", "lyric.LRC", {2, 3, -1}},
+                 {"RadioButtonType3", "show", "show.lpf", {0, 3, -1}}};
+    int entry = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        app.prompts.modalScript = [&](QDialog& d) {
+            auto& dialog = static_cast<TNewFileForm&>(d);
+            EXPECT_FALSE(dialog.RadioButton1->isEnabled());
+            d.findChild<QRadioButton*>(c.type)->setChecked(true);
+            return int(QDialog::Accepted);
+        };
+        app.prompts.fileAnswers = {home() + c.chosen};
+        form->CButtonNewClick();
+        EXPECT_EQ(form->PlaylistFiles.back(), home() + c.written);
+        EXPECT_EQ(images(entry), c.images);
+        EXPECT_EQ(form->selectedEntryIndex(), entry);
+        EXPECT_EQ(form->CaptionFilePath, home() + c.written);
+        ++entry;
+    }
+    EXPECT_EQ(readLpfFile(home() + "show.lpf").ok(), true);
+    EXPECT_EQ(std::filesystem::file_size(home() + "notes.txt"), 0u);
+
+    // A cancelled dialog and a project file that cannot be written add nothing.
+    app.prompts.modalScript = {};
+    form->CButtonNewClick();
+    app.prompts.modalScript = [](QDialog& d) {
+        d.findChild<QRadioButton*>("RadioButtonType3")->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    app.prompts.fileAnswers = {home() + "no/such/show"};
+    form->CButtonNewClick();
+    EXPECT_EQ(form->PlaylistFiles.size(), 3u);
+    EXPECT_EQ(app.prompts.records.back().kind, "message");
+}
+
+} // namespace
+
+namespace {
+
+// Run by hand (--gtest_also_run_disabled_tests) to look at the main window with a loaded playlist.
+TEST_F(PlaylistCommands, DISABLED_Screenshot)
+{
+    add(file("序幕.lpf", {"[ScreenParam]", "ScreenKind1=1", "ScreenKind2=1", "ScreenKind3=1", "[FontEffect]",
+                          "Align=2", "[Content]", "第一幕 春", "第二幕 夏", "第三幕 秋", "第四幕 冬"}));
+    file("Song.mp3");
+    add(file("Song.lrc", {"[00:01.00]第一句歌词", "[00:05.50]第二句歌词", "[00:09.00]第三句歌词"}));
+    add(file("notes.txt", {"开场白", "谢幕"}));
+    form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
+    form->ListView1->setCurrentItem(form->ListView1->topLevelItem(1));
+    form->show();
+    form->grab().save(QString(TELLURA_SOURCE_DIR) + "/build/captions-main.png");
+}
+
+} // namespace
