@@ -253,3 +253,25 @@ TEST(LinkWorker, StopsAndJoinsAtExitWhileSendingOrStanding)
             EXPECT_LT(rig.datagramsTo(1, kFrameData).size(), 20u); // it gave up the datagram at once
     }
 }
+
+TEST(LinkWorker, SmallFrameGoesAsOneTailPacketPerPlane)
+{
+    LinkRig rig;
+    rig.settings.extent = {48, 0, 0};
+    const int card = rig.addCard(ScreenId::Horizontal, 1);
+    ASSERT_TRUE(rig.sim->start());
+    rig.led->ConnectCards();
+    Bitmap picture(48, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x)
+            picture.setPixel(x, y, {static_cast<uint8_t>((x + y) % 3 ? 255 : 0), static_cast<uint8_t>(y > 20 ? 255 : 0), 0});
+    rig.handOver(ScreenId::Horizontal, picture); // 48 x 16 = 768 bytes per plane
+    ASSERT_TRUE(rig.framesReached(card, 1));
+    const auto data = rig.datagramsTo(1, kFrameData);
+    EXPECT_EQ(pagesOf(data), (std::vector<int>{0, 50}));
+    for (const auto& d : data) {
+        EXPECT_EQ(d[12] << 8 | d[13], 768);
+        EXPECT_EQ(d.size(), 1039u);
+    }
+    EXPECT_EQ(rig.sim->card(card).frames[0].image, picture);
+}
