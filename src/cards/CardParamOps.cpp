@@ -13,8 +13,9 @@
 
 namespace {
 
-constexpr int kLoadPolls = 100; // one budget shared by the connect and the load
-constexpr int kLoadPauseMs = 5;
+// One budget of looks shared by the connect and the command that follows it.
+constexpr int kExchangePolls = 100;
+constexpr int kExchangePauseMs = 5;
 
 const char* paramFileSuccess(ScreenId id)
 {
@@ -108,6 +109,14 @@ void TLedThread::LoadCardParams(ScreenId id, const std::optional<Mac>& mac, cons
     UpdateFrameDescriptors(id, panel);
     if (!mac || !cardNet_)
         return;
+    const CardParamsBlock block = BuildCardParams(id, panel);
+    commandInConnection(id, *mac, ReplyCode::ParamsLoaded, [&] { return cardNet_->Packet.loadParams(*mac, block); },
+                        "->加载超时！", "->加载成功！");
+}
+
+void TLedThread::commandInConnection(ScreenId id, const Mac& mac, int code, const std::function<size_t()>& build,
+                                     const char* timeoutSuffix, const char* successSuffix)
+{
     CardNet& net = *cardNet_;
     auto tell = [this](const std::string& text) {
         if (prompts_)
@@ -118,28 +127,29 @@ void TLedThread::LoadCardParams(ScreenId id, const std::optional<Mac>& mac, cons
         tell(opened.error());
         return;
     }
-    const std::string address = macText(*mac);
+    const std::string address = macText(mac);
     ScreenLink& link = net.link(id);
 
     link.arm(ReplyCode::Connect);
-    net.BroadcastPacket(id, net.Packet.connect(*mac));
-    CardNet::Looks looks = net.LookForReply(id, kLoadPolls, kLoadPauseMs);
+    net.BroadcastPacket(id, net.Packet.connect(mac));
+    CardNet::Looks looks = net.LookForReply(id, kExchangePolls, kExchangePauseMs);
     if (!looks.acknowledged) {
         tell(address + "->连接超时！");
         net.CloseEndpoint(id);
         return;
     }
 
-    link.arm(ReplyCode::ParamsLoaded);
-    net.BroadcastPacket(id, net.Packet.loadParams(*mac, BuildCardParams(id, panel)));
-    if (!net.LookForReply(id, kLoadPolls, kLoadPauseMs, looks.count).acknowledged) {
-        tell(address + "->加载超时！");
+    link.arm(code);
+    net.BroadcastPacket(id, build());
+    if (!net.LookForReply(id, kExchangePolls, kExchangePauseMs, looks.count).acknowledged) {
+        // The card said nothing more, so nothing more is sent to it.
+        tell(address + timeoutSuffix);
         net.CloseEndpoint(id);
         return;
     }
 
-    tell(address + "->加载成功！");
+    tell(address + successSuffix);
     link.arm(ReplyCode::Disconnect);
-    net.BroadcastPacket(id, net.Packet.disconnect(*mac, playAfterDisconnect_ && playAfterDisconnect_()));
+    net.BroadcastPacket(id, net.Packet.disconnect(mac, playAfterDisconnect_ && playAfterDisconnect_()));
     net.CloseEndpoint(id);
 }

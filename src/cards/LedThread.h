@@ -89,6 +89,12 @@ public:
     const std::array<uint8_t, 31> CardFixedSettings{5, 2};
 
     std::atomic<bool> BrightnessPending{false};
+    // Raises BrightnessPending and wakes the worker, which sends LightLevel of its settings copy.
+    void RaiseBrightness()
+    {
+        BrightnessPending = true;
+        Wake();
+    }
 
     // The main window's flag: set only while the offline caption files are generated; every hand-over
     // then becomes an offline record.
@@ -131,6 +137,11 @@ public:
     void LoadCardParams_h(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Horizontal, mac, {w, h, colour, scan, data, oe}); }
     void LoadCardParams_s(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Vertical, mac, {w, h, colour, scan, data, oe}); }
     void LoadCardParams_x(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Small, mac, {w, h, colour, scan, data, oe}); }
+
+    // Moves the card from the screen of oldRole (0 to 2; others do nothing) to newRole: connect, role
+    // command, one message box with the outcome, disconnect after a success. UI thread; the endpoint is
+    // closed at the end whatever the outcome.
+    void SetCardRole(const Mac& mac, int oldRole, int newRole);
 
     // ---- The live link (src/link) ----
     // What the link reads of the main window and its dialogs, copied on the UI thread so that the worker
@@ -189,6 +200,11 @@ private:
     std::atomic<bool> terminated_{false};
     std::thread worker_;
     CardNet* cardNet_ = nullptr;
+    // A short connection to one card on the screen's endpoint: connect, then the command build() puts into
+    // the packet buffer, both within one budget of looks; one message box with the outcome; a disconnect
+    // after a success; the endpoint closed at the end.
+    void commandInConnection(ScreenId id, const Mac& mac, int code, const std::function<size_t()>& build,
+                             const char* timeoutSuffix, const char* successSuffix);
     Prompts* prompts_ = nullptr;
     std::function<bool()> playAfterDisconnect_;
     // Live link.

@@ -25,9 +25,9 @@ PromptAnswer FakePrompts::message(const std::string& title, const std::string& t
 }
 
 std::optional<std::string> FakePrompts::input(const std::string& title, const std::string& label,
-                                              const std::string&, bool)
+                                              const std::string&, bool masked)
 {
-    records.push_back({"input", title, label});
+    records.push_back({"input", title, label, PromptIcon::None, PromptButtons::Ok, masked});
     return takeFront<std::optional<std::string>>(inputAnswers, std::nullopt);
 }
 

@@ -44,6 +44,7 @@ public:
         std::string text;
         PromptIcon icon = PromptIcon::None;
         PromptButtons buttons = PromptButtons::Ok;
+        bool masked = false; // an input box whose answer is not shown
     };
 
     PromptAnswer message(const std::string& title, const std::string& text, PromptIcon icon,

@@ -228,6 +228,41 @@ public:
     void appendMonitorLine(const std::string& line);
     // ---- end of the live card link ----
 
+    // ---- Screen parameters and card commands (src/cards/ui/MainParams.cpp) ----
+    // Search windows Timer_h, Timer_s, Timer_x: one-shot, 400 ms from the first search of the screen.
+    std::array<QTimer, 3> SearchTimer;
+    QTimer& Timer_h() { return SearchTimer[0]; }
+    QTimer& Timer_s() { return SearchTimer[1]; }
+    QTimer& Timer_x() { return SearchTimer[2]; }
+    QTimer Timer_huidu; // the read-back's report, 500 ms after its searches
+    // Sends the screen's search and opens its window unless one is open already.
+    void get_list(ScreenId id);
+    void get_h_list() { get_list(ScreenId::Horizontal); }
+    void get_s_list() { get_list(ScreenId::Vertical); }
+    void get_x_list() { get_list(ScreenId::Small); }
+    // Closes the window; the first card found is selected, its screen ticked as used and the card decoded.
+    void SearchTimerTimer(ScreenId id);
+    void Timer_hTimer() { SearchTimerTimer(ScreenId::Horizontal); }
+    void Timer_sTimer() { SearchTimerTimer(ScreenId::Vertical); }
+    void Timer_xTimer() { SearchTimerTimer(ScreenId::Small); }
+    // The selected card's parameters into the screen's page, then its parameter file.
+    void gaib_cans(ScreenId id);
+    void gaib_cans_h() { gaib_cans(ScreenId::Horizontal); }
+    void gaib_cans_s() { gaib_cans(ScreenId::Vertical); }
+    void gaib_cans_x() { gaib_cans(ScreenId::Small); }
+    void MenuScreenParamClick();
+    // The dialog's controls (text directions kept) into the working copy, then everything that follows.
+    void ApplyScreenParams();
+    void MenuLightClick();
+    void MenuResetClick();
+    void MenuSynSwitchClick();
+    void MenuClearScreenClick();
+    void ToolButton4Click();
+    void Timer_huiduTimer();
+    std::string accessCodesPath() const;
+    void wireParamCommands();
+    // ---- end of the screen parameters ----
+
 protected:
     // Closing the main window ends the program, also while other windows are still shown.
     void closeEvent(QCloseEvent* event) override;
@@ -257,6 +292,7 @@ private:
     void renderBlank();
     EffectSettings& workingEffects();
     ScreenSettings& workingScreen();
+    void applyTakenParams();
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.

@@ -168,6 +168,7 @@ void TMainForm::FormShow()
     ShowCaption_x({}, {});
     if (!lastPlaylist.empty())
         ReopenPlaylist(lastPlaylist);
+    param.ShowParamSettings();
 }
 
 void TMainForm::FormClose() { WriteSettingsFile(); }

@@ -1,0 +1,42 @@
+#pragma once
+// What a found card's parameter block shows on its screen's page of the parameter dialog, and the ranges
+// of that page's controls, which every value from the network is kept to.
+
+#include "app/Screens.h"
+#include "cards/CardRecord.h"
+
+// The six controls of one screen's page: list indices and spinner positions.
+struct PageValues {
+    int width = 0;
+    int height = 0;
+    int colour = 0; // 0 "单色", 1 "双色", 2 "三色"
+    int scan = 0;   // 0 to 9
+    int oe = 0;     // 0 "高有效", 1 "低有效"
+    int data = 0;   // 0 "负极性", 1 "正极性"
+    bool operator==(const PageValues&) const = default;
+};
+
+struct SpinRange {
+    int min, max;
+    int clamp(int v) const { return v < min ? min : (v > max ? max : v); }
+};
+
+struct PageRanges {
+    SpinRange width, height;
+};
+inline constexpr int kPageSpinStep = 16;
+inline constexpr PageRanges kPageRanges[3] = {
+    {{64, 2048}, {16, 128}}, // horizontal
+    {{16, 128}, {64, 784}},  // vertical: the height is the card's long side
+    {{64, 784}, {16, 128}},  // small
+};
+inline const PageRanges& pageRanges(ScreenId id) { return kPageRanges[screenIndex(id)]; }
+
+// Scan list item for a card's scan code, or -1 when the list keeps its selection.
+int scanItemOfCode(uint8_t code);
+// Colour list item for a card's mode byte.
+int colourItemOfMode(uint8_t mode);
+
+// The page after decoding the card's record over the page as it stands (what the card cannot say keeps
+// its old value); sizes kept to the page's ranges.
+PageValues decodeCardPage(ScreenId id, const CardRecord& record, const PageValues& current);

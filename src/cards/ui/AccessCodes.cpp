@@ -1,0 +1,148 @@
+#include "cards/ui/AccessCodes.h"
+
+#include "platform/IniFile.h"
+
+#include <QByteArray>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QString>
+
+#include <filesystem>
+
+namespace {
+
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+constexpr std::string_view kSection = "Access";
+
+const char* keyPrefix(ParamAccess level) { return level == ParamAccess::Full ? "Full" : "Restricted"; }
+
+std::string folded(const std::string& code) { return QString::fromStdString(code).toCaseFolded().toStdString(); }
+
+std::vector<unsigned char> bytesOf(const QByteArray& a) { return {a.begin(), a.end()}; }
+
+QByteArray hexOf(const std::vector<unsigned char>& v)
+{
+    return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size())).toHex();
+}
+
+std::vector<unsigned char> fromHex(const std::string& text)
+{
+    const QByteArray raw = QByteArray::fromStdString(text).trimmed();
+    for (char c : raw)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return {};
+    if (raw.size() % 2)
+        return {};
+    return bytesOf(QByteArray::fromHex(raw));
+}
+
+void writeEntry(IniFile& ini, ParamAccess level, const std::string& code, int iterations)
+{
+    std::vector<unsigned char> salt(kSaltBytes);
+    for (auto& b : salt)
+        b = static_cast<unsigned char>(QRandomGenerator::system()->bounded(256));
+    const std::string prefix = keyPrefix(level);
+    ini.writeString(kSection, prefix + "Salt", hexOf(salt).toStdString());
+    ini.writeInteger(kSection, prefix + "Iterations", iterations);
+    ini.writeString(kSection, prefix + "Hash", hexOf(pbkdf2Sha256(folded(code), salt, iterations, kHashBytes)).toStdString());
+}
+
+bool sameBytes(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        diff |= a[i] ^ b[i];
+    return diff == 0;
+}
+
+} // namespace
+
+std::vector<unsigned char> pbkdf2Sha256(const std::string& password, const std::vector<unsigned char>& salt,
+                                        int iterations, int length)
+{
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, QByteArray::fromStdString(password));
+    std::vector<unsigned char> out;
+    for (uint32_t block = 1; static_cast<int>(out.size()) < length; ++block) {
+        QByteArray first(reinterpret_cast<const char*>(salt.data()), static_cast<qsizetype>(salt.size()));
+        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        first.append(index, 4);
+        mac.reset();
+        mac.addData(first);
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int i = 1; i < iterations; ++i) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype k = 0; k < t.size(); ++k)
+                t[k] = static_cast<char>(t[k] ^ u[k]);
+        }
+        for (qsizetype k = 0; k < t.size() && static_cast<int>(out.size()) < length; ++k)
+            out.push_back(static_cast<unsigned char>(t[k]));
+    }
+    return out;
+}
+
+AccessCodes AccessCodes::load(const std::string& path)
+{
+    AccessCodes codes;
+    std::error_code ec;
+    IniFile ini;
+    if (!std::filesystem::exists(path, ec)) {
+        writeEntry(ini, ParamAccess::Full, kDefaultFullCode, kAccessIterations);
+        writeEntry(ini, ParamAccess::Restricted, kDefaultRestrictedCode, kAccessIterations);
+        (void)ini.save(path); // a folder that cannot be written still gets the default codes for this run
+    } else {
+        Result<IniFile> stored = IniFile::load(path);
+        if (!stored)
+            return codes;
+        ini = std::move(stored.value());
+    }
+    auto read = [&](ParamAccess level) {
+        const std::string prefix = keyPrefix(level);
+        Entry e;
+        e.salt = fromHex(ini.readString(kSection, prefix + "Salt", ""));
+        e.hash = fromHex(ini.readString(kSection, prefix + "Hash", ""));
+        e.iterations = ini.readInteger(kSection, prefix + "Iterations", 0);
+        return e.valid() ? e : Entry{};
+    };
+    codes.full_ = read(ParamAccess::Full);
+    codes.restricted_ = read(ParamAccess::Restricted);
+    return codes;
+}
+
+Status AccessCodes::setCode(const std::string& path, ParamAccess level, const std::string& code, int iterations)
+{
+    if (level == ParamAccess::None)
+        return Status::failure("no such access level");
+    if (code.empty())
+        return Status::failure("an access code must not be empty");
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        (void)load(path); // the other level starts from its default code
+    Result<IniFile> ini = IniFile::load(path);
+    if (!ini)
+        return Status::failure(ini.error());
+    writeEntry(ini.value(), level, code, iterations);
+    return ini->save(path);
+}
+
+bool AccessCodes::matches(ParamAccess level, const std::string& answer) const
+{
+    const Entry& e = level == ParamAccess::Full ? full_ : restricted_;
+    if (level == ParamAccess::None || answer.empty() || !e.valid())
+        return false;
+    return sameBytes(pbkdf2Sha256(folded(answer), e.salt, e.iterations, static_cast<int>(e.hash.size())), e.hash);
+}
+
+ParamAccess AccessCodes::check(const std::string& answer) const
+{
+    if (matches(ParamAccess::Full, answer))
+        return ParamAccess::Full;
+    if (matches(ParamAccess::Restricted, answer))
+        return ParamAccess::Restricted;
+    return ParamAccess::None;
+}

@@ -1,0 +1,244 @@
+// The main window's side of the screen parameters: the card searches and their windows, the parameter
+// command with its access prompt and the apply, the read-back, and the small card commands.
+
+#include "app/ui/FormMain.h"
+#include "app/ui/Startup.h"
+#include "captions/TextFiles.h"
+#include "cards/CardDecode.h"
+#include "cards/ui/AccessCodes.h"
+#include "cards/ui/FormParam.h"
+#include "offline/ui/FormJindu.h"
+#include "platform/Prompts.h"
+#include "render/ui/FormTemp.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSearchWindowMs = 400;
+constexpr int kReadBackMs = 500;
+constexpr int kBrightestLevel = 16;
+constexpr const char* kDisconnectFirst = "请先断开与字幕机的连接。";
+constexpr const char* kNotConnected = "未连接屏幕，请先点连接按钮。";
+
+std::string lowerExtension(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
+} // namespace
+
+std::string TMainForm::accessCodesPath() const { return AccessCodes::filePath(AppDir); }
+
+void TMainForm::wireParamCommands()
+{
+    if (!Windows || !LedThread)
+        return;
+    TParamForm& param = *Windows->ParamForm;
+    param.LedThread = LedThread.get();
+    param.prompts = &Services.prompts;
+    param.searchCards = [this](ScreenId id) { get_list(id); };
+    param.cardChosen = [this](ScreenId id) { gaib_cans(id); };
+    LedThread->ParamFileDirectory = AppDir + "data";
+
+    // No exception may leave a slot.
+    auto bind = [this](auto* sender, auto signal, void (TMainForm::*handler)()) {
+        connect(sender, signal, this, [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const std::exception& e) {
+                Services.prompts.message(kAppTitle, e.what(), PromptIcon::Error);
+            }
+        });
+    };
+    bind(MenuScreenParam, &QAction::triggered, &TMainForm::MenuScreenParamClick);
+    bind(ButtonParam, &QToolButton::clicked, &TMainForm::MenuScreenParamClick);
+    bind(MenuLight, &QAction::triggered, &TMainForm::MenuLightClick);
+    bind(ButtonLight, &QToolButton::clicked, &TMainForm::MenuLightClick);
+    bind(MenuReset, &QAction::triggered, &TMainForm::MenuResetClick);
+    bind(MenuSynSwitch, &QAction::triggered, &TMainForm::MenuSynSwitchClick);
+    bind(ButtonSyn, &QToolButton::clicked, &TMainForm::MenuSynSwitchClick);
+    bind(MenuClearScreen, &QAction::triggered, &TMainForm::MenuClearScreenClick);
+    bind(ToolButton4, &QToolButton::clicked, &TMainForm::ToolButton4Click);
+    bind(&SearchTimer[0], &QTimer::timeout, &TMainForm::Timer_hTimer);
+    bind(&SearchTimer[1], &QTimer::timeout, &TMainForm::Timer_sTimer);
+    bind(&SearchTimer[2], &QTimer::timeout, &TMainForm::Timer_xTimer);
+    bind(&Timer_huidu, &QTimer::timeout, &TMainForm::Timer_huiduTimer);
+    for (QTimer& timer : SearchTimer) {
+        timer.setSingleShot(true);
+        timer.setInterval(kSearchWindowMs);
+    }
+    Timer_huidu.setInterval(kReadBackMs);
+}
+
+void TMainForm::get_list(ScreenId id)
+{
+    if (!Windows->CardNetwork)
+        return;
+    if (Status sent = Windows->CardNetwork->SendSearch(id); !sent)
+        Services.prompts.message(kAppTitle, sent.error(), PromptIcon::None);
+    // A window already open is neither restarted nor lengthened.
+    QTimer& window = SearchTimer[screenIndex(id)];
+    if (!window.isActive())
+        window.start(kSearchWindowMs);
+}
+
+void TMainForm::SearchTimerTimer(ScreenId id)
+{
+    SearchTimer[screenIndex(id)].stop();
+    if (Windows->CardNetwork && Windows->CardNetwork->EndpointActive(id))
+        Windows->CardNetwork->CloseEndpoint(id);
+    TParamForm& param = *Windows->ParamForm;
+    const int i = screenIndex(id);
+    if (param.ListBox[i]->count() == 0)
+        return;
+    param.ListBox[i]->setCurrentRow(0);
+    param.CheckBox[i]->setChecked(true);
+    gaib_cans(id);
+}
+
+void TMainForm::gaib_cans(ScreenId id)
+{
+    TParamForm& param = *Windows->ParamForm;
+    const int row = param.selectedCardRow(id);
+    if (row < 0)
+        return;
+    param.setPageValues(id, decodeCardPage(id, param.Cards.table(id)[row], param.pageValues(id)));
+    param.Button_tuojClick(id);
+}
+
+void TMainForm::MenuScreenParamClick()
+{
+    if (Connected == 1) {
+        Services.prompts.message("信息", kDisconnectFirst, PromptIcon::Information);
+        return;
+    }
+    struct DialogOpen {
+        uint8_t& flag;
+        explicit DialogOpen(uint8_t& f) : flag(f) { flag = 1; }
+        ~DialogOpen() { flag = 0; }
+    } open(SettingsDialogOpen);
+
+    const std::string answer = Services.prompts.input("密码", "请输入密码：", "", true).value_or("");
+    const ParamAccess level = AccessCodes::load(accessCodesPath()).check(answer);
+    if (level == ParamAccess::None) {
+        if (!answer.empty())
+            Services.prompts.message("信息", "密码错误！", PromptIcon::Information);
+        return;
+    }
+    TParamForm& param = *Windows->ParamForm;
+    param.setAccessLevel(level);
+    if (Services.prompts.runModal(param) != QDialog::Accepted)
+        return;
+    param.takeControls(true);
+    applyTakenParams();
+}
+
+void TMainForm::ApplyScreenParams()
+{
+    Windows->ParamForm->takeControls(false);
+    applyTakenParams();
+}
+
+void TMainForm::applyTakenParams()
+{
+    const ScreenSettings& working = Windows->ParamForm->Settings;
+    ApplyColourLists();
+    Windows->TempForm->ColorBox1->setCurrentIndex(0);
+    PlacePreviews();
+    OfflineMode = 1;
+    RefreshControls();
+
+    const std::string ext =
+        !CaptionFilePath.empty() && fileExists(CaptionFilePath) ? lowerExtension(CaptionFilePath) : std::string();
+    // An open project file keeps the settings itself; the defaults stay as they were.
+    if (ext != ".lpf")
+        DefaultScreenSettings = working;
+    ListView1->clear();
+    if (ext == ".lrc")
+        FillLrcRows();
+    else if (ext == ".txt")
+        FillTxtRows();
+    else {
+        FillLpfRows();
+        if (ext == ".lpf")
+            SaveLpfFile(CaptionFilePath);
+    }
+    renderBlank();
+    setStatusText(2, Connected == 1 ? "发送设置命令完毕" : kNotConnected);
+}
+
+void TMainForm::ToolButton4Click()
+{
+    if (Connected) {
+        Services.prompts.message("信息", kDisconnectFirst, PromptIcon::Information);
+        return;
+    }
+    TParamForm& param = *Windows->ParamForm;
+    param.Button_h_xzClick();
+    param.Button_s_xzClick();
+    param.Button_x_xzClick();
+    Timer_huidu.start(kReadBackMs);
+}
+
+void TMainForm::Timer_huiduTimer()
+{
+    Timer_huidu.stop();
+    ApplyScreenParams();
+    const TParamForm& param = *Windows->ParamForm;
+    auto count = [&](ScreenId id) { return std::to_string(param.Cards.lines(id).size()); };
+    const std::string indent = "\u3000\u3000";
+    Services.prompts.message(kAppTitle,
+                             "发现" + count(ScreenId::Horizontal) + "个横屏\n" + indent + count(ScreenId::Vertical) +
+                                 "个纵屏\n" + indent + count(ScreenId::Small) + "个小屏\n并回读屏幕参数",
+                             PromptIcon::None);
+}
+
+void TMainForm::MenuLightClick()
+{
+    if (Connected == 0) {
+        Services.prompts.message("信息", "请先连接字幕机再发送亮度命令。", PromptIcon::Information);
+        return;
+    }
+    // A level out of range (only a hand-edited settings file gives one) starts again from 0.
+    LightLevel = LightLevel >= 0 && LightLevel < kBrightestLevel ? LightLevel + 1 : 0;
+    ButtonLight->setText(QString("调亮(%1)").arg(LightLevel));
+    setStatusText(2, "发送亮度命令完毕");
+    // The worker reads the level from its settings copy once it sees the flag.
+    LedThread->RefreshLinkSettings();
+    LedThread->RaiseBrightness();
+}
+
+void TMainForm::MenuResetClick() { setStatusText(2, Connected == 1 ? "发送复位命令完毕" : kNotConnected); }
+
+void TMainForm::MenuSynSwitchClick()
+{
+    if (Connected == 1) {
+        Services.prompts.message("信息", kDisconnectFirst, PromptIcon::Information);
+        return;
+    }
+    Windows->tuojiForm->show();
+}
+
+void TMainForm::MenuClearScreenClick()
+{
+    if (Connected == 0) {
+        Services.prompts.message("信息", "请先连接字幕机再发送清屏命令。", PromptIcon::Information);
+        return;
+    }
+    renderBlank();
+    setStatusText(2, "发送清除屏幕命令完毕");
+}
