@@ -167,7 +167,8 @@ TParamForm::TParamForm()
 
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, guarded(prompts, [this] { Timer1Timer(); }));
-    setAccessLevel(ParamAccess::Full);
+    for (QPushButton* b : Button_tuoj) // until the parameter command sets a level
+        b->hide();
 }
 
 QWidget* TParamForm::buildScreenPage(ScreenId id)

@@ -1,0 +1,153 @@
+// The parameter dialog's controls and the working copy they show, and the stored access codes.
+
+#include "ParamAppFixture.h"
+
+#include "app/ConfigFile.h"
+#include "captions/CaptionTestFiles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+TEST(ParamDialog, FreshDialogHoldsItsDesignValues)
+{
+    TParamForm form;
+    EXPECT_EQ(form.windowTitle(), "屏幕参数");
+    EXPECT_EQ(form.Settings.Rate, 3);
+    EXPECT_EQ(form.Settings.Screen[1], (ScreenGeometry{256, 32, 1, 0, 0, 1, 0}));
+    const std::pair<ScreenId, std::array<int, 6>> spins[] = {
+        // min, max and value of the width spinner, then of the height spinner
+        {ScreenId::Horizontal, {64, 2048, 256, 16, 128, 32}},
+        {ScreenId::Vertical, {16, 128, 32, 64, 784, 256}},
+        {ScreenId::Small, {64, 784, 256, 16, 128, 32}},
+    };
+    for (const auto& [id, want] : spins) {
+        SCOPED_TRACE(screenIndex(id));
+        const QSpinBox* w = form.widthSpin(id);
+        const QSpinBox* h = form.heightSpin(id);
+        EXPECT_EQ((std::array<int, 6>{w->minimum(), w->maximum(), w->value(), h->minimum(), h->maximum(), h->value()}),
+                  want);
+        EXPECT_EQ(w->singleStep(), 16);
+        const int i = screenIndex(id);
+        EXPECT_EQ(form.ComboBoxScreen[i]->currentText(), "双色");
+        EXPECT_EQ(form.ComboBoxOE[i]->currentText(), "高有效");
+        EXPECT_EQ(form.ComboBoxData[i]->currentText(), "负极性");
+        EXPECT_EQ(form.ComboBoxScan[i]->count(), 10);
+        EXPECT_EQ(form.ComboBoxScan[i]->itemText(9), "4扫  16列下折1次");
+        EXPECT_TRUE(form.CheckBox[i]->isChecked());
+        EXPECT_EQ(form.RadioButtonFlash[i][1]->isChecked(), id == ScreenId::Vertical);
+    }
+    EXPECT_EQ(form.ComboBoxRate->currentText(), "30");
+    EXPECT_TRUE(form.GroupBox1->isHidden());
+    EXPECT_EQ(form.N2->text(), "设为纵屏");
+    EXPECT_EQ(form.N5->text(), "设为横屏");
+    EXPECT_EQ(form.Button_tuoj[0]->text(), "生成脱机文件");
+}
+
+TEST(ParamDialog, ShowsTheWorkingCopyAndTakesItBack)
+{
+    TParamForm form;
+    form.Settings.Flash = {1, 3, 2};
+    form.Settings.ScreenKind = {1, 0, 1};
+    form.Settings.Screen[0] = {512, 64, 2, 9, 1, 0, 7};
+    form.Settings.Screen[2].ScanStyle = 12; // no such item
+    form.PageControl1->setCurrentIndex(3);
+    form.ShowParamSettings();
+    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+    EXPECT_TRUE(form.RadioButtonFlash[0][0]->isChecked());
+    EXPECT_TRUE(form.RadioButtonFlash[1][1]->isChecked()) << "any value but 1 shows vertical text";
+    EXPECT_TRUE(form.RadioButtonFlash[2][1]->isChecked());
+    EXPECT_FALSE(form.CheckBox[1]->isChecked());
+    EXPECT_EQ(form.pageValues(ScreenId::Horizontal), (PageValues{512, 64, 2, 9, 0, 1}));
+    EXPECT_EQ(form.ComboBoxScan[2]->currentIndex(), -1);
+
+    form.heightSpin(ScreenId::Horizontal)->setValue(96);
+    form.ComboBoxScan[2]->setCurrentIndex(3);
+    form.takeControls(false);
+    EXPECT_EQ(form.Settings.Flash, (std::array<int32_t, 3>{1, 3, 2})) << "the read-back keeps the directions";
+    EXPECT_EQ(form.Settings.Screen[0], (ScreenGeometry{512, 96, 2, 9, 1, 0, 7})) << "frame type untouched";
+    form.takeControls(true);
+    EXPECT_EQ(form.Settings.Flash, (std::array<int32_t, 3>{1, 2, 2}));
+    EXPECT_EQ(form.Settings.Screen[2].ScanStyle, 3);
+}
+
+TEST(ParamDialog, RestrictedLevelHidesTheCardWritesUntilTheFullLevelAgain)
+{
+    TParamForm form;
+    form.setAccessLevel(ParamAccess::Restricted);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(form.Button_jz[i]->isHidden());
+        EXPECT_TRUE(form.Button_tuoj[i]->isHidden());
+        for (QComboBox* box : {form.ComboBoxScreen[i], form.ComboBoxScan[i], form.ComboBoxOE[i], form.ComboBoxData[i]})
+            EXPECT_FALSE(box->isEnabled());
+        EXPECT_TRUE(form.Button_xz[i]->isEnabled() && !form.Button_xz[i]->isHidden());
+        EXPECT_TRUE(form.widthSpin(kAllScreens[i])->isEnabled());
+    }
+    form.setAccessLevel(ParamAccess::Full);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(form.Button_jz[i]->isHidden());
+        EXPECT_FALSE(form.Button_tuoj[i]->isHidden());
+        EXPECT_TRUE(form.ComboBoxOE[i]->isEnabled());
+    }
+}
+
+TEST(ParamDialogFirstShow, ControlsShowTheStoredSettingsBeforeTheDialogIsOpened)
+{
+    AppFixture app;
+    ConfigState c;
+    c.screens.Screen[1].ScreenWidth = 48;
+    c.screens.Screen[1].ScreenHeight = 384;
+    c.screens.ScreenKind = {1, 1, 0};
+    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    w->MainForm->show();
+    EXPECT_EQ(w->ParamForm->widthSpin(ScreenId::Vertical)->value(), 48);
+    EXPECT_EQ(w->ParamForm->heightSpin(ScreenId::Vertical)->value(), 384);
+    EXPECT_FALSE(w->ParamForm->CheckBox[2]->isChecked());
+}
+
+TEST(AccessCodes, DerivationMatchesKnownVectors)
+{
+    auto hex = [](const std::vector<unsigned char>& v) {
+        std::string s;
+        for (unsigned char b : v)
+            s += "0123456789abcdef"[b >> 4], s += "0123456789abcdef"[b & 15];
+        return s;
+    };
+    auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    EXPECT_EQ(hex(pbkdf2Sha256("password", bytes("salt"), 1, 32)),
+              "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+    EXPECT_EQ(hex(pbkdf2Sha256("password", bytes("salt"), 4096, 32)),
+              "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+    EXPECT_EQ(hex(pbkdf2Sha256("passwordPASSWORDpassword", bytes("saltSALTsaltSALTsaltSALTsaltSALTsalt"), 4096, 40)),
+              "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9");
+}
+
+TEST(AccessCodes, ChangedCodeKeepsTheOtherLevelAndBrokenEntriesOpenNothing)
+{
+    TempFolder dir;
+    const std::string path = dir.file("Access.ini");
+    ASSERT_TRUE(AccessCodes::setCode(path, ParamAccess::Full, "Xy9", 1000));
+    AccessCodes codes = AccessCodes::load(path);
+    EXPECT_EQ(codes.check("xY9"), ParamAccess::Full);
+    EXPECT_EQ(codes.check(kDefaultFullCode), ParamAccess::None);
+    EXPECT_EQ(codes.check(kDefaultRestrictedCode), ParamAccess::Restricted);
+    EXPECT_FALSE(AccessCodes::setCode(path, ParamAccess::Restricted, ""));
+
+    // A hand-edited entry: an iteration count that would make the prompt hang, a hash cut short.
+    std::string text = readBytes(path);
+    const size_t at = text.find("FullIterations=");
+    text.replace(at, text.find('\r', at) - at, "FullIterations=2000000000");
+    const size_t hash = text.find("RestrictedHash=") + 20;
+    text.erase(hash, 10);
+    writeBytes(path, text);
+    codes = AccessCodes::load(path);
+    EXPECT_EQ(codes.check("xY9"), ParamAccess::None);
+    EXPECT_EQ(codes.check(kDefaultRestrictedCode), ParamAccess::None);
+}
