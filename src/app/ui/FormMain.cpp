@@ -76,16 +76,12 @@ TMainForm::TMainForm(AppServices& services) : Services(services)
     buildToolBar();
     buildStatusBar();
     buildCentre();
+    wirePlayback();
     resize(1008, 646);
     connect(MenuExit, &QAction::triggered, this, &QWidget::close);
     connect(ButtonExit, &QToolButton::clicked, this, &QWidget::close);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-
-    TimerSpectrum.setInterval(100);
-    TimerAutoPlay.setSingleShot(true);
-    TimerPlayNext.setSingleShot(true);
-    connect(&TimerSpectrum, &QTimer::timeout, this, &TMainForm::TimerSpectrumTimer);
 
     try {
         FormCreate();
@@ -387,7 +383,7 @@ void TMainForm::startAudio()
     }
     if (!AudioAvailable)
         return;
-    MetersBuilt = true;
+    buildMeters();
     PlayState = 0;
     AudioLengthBytes = 0;
     AudioLengthSecs = 0;
@@ -494,9 +490,4 @@ void TMainForm::closeEvent(QCloseEvent* event)
 void TMainForm::N6Click()
 {
     // The desktop entry comes with the shortcut command.
-}
-
-void TMainForm::TimerSpectrumTimer()
-{
-    // The play position, meters and timed captions come with playback.
 }

@@ -343,17 +343,6 @@ void TMainForm::unloadEntry()
     AudioFilePath.clear();
 }
 
-void TMainForm::openAudio()
-{
-    AudioLib& audio = Services.audio;
-    if (AudioStream != kNoStream)
-        audio.streamFree(AudioStream);
-    AudioStream = audio.streamCreateFile(AudioFilePath);
-    const uint64_t bytes = audio.length(AudioStream);
-    AudioLengthBytes = static_cast<int>(static_cast<uint32_t>(bytes));
-    AudioLengthSecs = static_cast<int64_t>(audio.bytesToSeconds(AudioStream, bytes));
-}
-
 void TMainForm::ListViewFileListSelectItem(QTreeWidgetItem* item, bool selected)
 {
     if (Services.audio.state(AudioStream) != kAudioStopped)
@@ -375,7 +364,7 @@ void TMainForm::ListViewFileListSelectItem(QTreeWidgetItem* item, bool selected)
         }
         AudioFilePath = load.audioPath;
         if (load.openAudio) {
-            openAudio();
+            playback.openAudio();
             PlayState = 1;
             RefreshControls();
         }
