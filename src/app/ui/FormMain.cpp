@@ -484,6 +484,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     if (!event->isAccepted())
         return;
     try {
+        FormCloseQuery();
         FormClose();
     } catch (const std::exception& e) {
         Services.prompts.message(kAppTitle, e.what(), PromptIcon::Error);
