@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +257,8 @@ private:
     GlobalHotKey* hotKey_ = nullptr;
     // Caption block.
     void wirePlaylistHandlers();
+    // The handler as a slot that reports an exception in the outcome panel instead of letting it out.
+    std::function<void()> guardedHandler(void (TMainForm::*handler)());
     void connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool));
     bool loadPlainCaptions(const Result<::CaptionLines>& lines, bool (TMainForm::*fillRows)());
     void saveUnderChosenName(const char* title);

@@ -87,16 +87,7 @@ void TMainForm::wirePlayback()
     TimerAutoPlay.setSingleShot(true);
     TimerPlayNext.setSingleShot(true);
 
-    // No exception may leave a handler: report it in the outcome panel and go on.
-    auto guarded = [this](void (TMainForm::*handler)()) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception& e) {
-                setStatusText(2, QString::fromUtf8(e.what()));
-            }
-        };
-    };
+    auto guarded = [this](void (TMainForm::*handler)()) { return guardedHandler(handler); };
     connect(&TimerSpectrum, &QTimer::timeout, this, guarded(&TMainForm::TimerSpectrumTimer));
     connect(&TimerAutoPlay, &QTimer::timeout, this, guarded(&TMainForm::TimerAutoPlayTimer));
     connect(&TimerPlayNext, &QTimer::timeout, this, guarded(&TMainForm::TimerPlayNextTimer));

@@ -401,6 +401,18 @@ void TMainForm::moveEntry(bool up)
 void TMainForm::MPopUpClick() { moveEntry(true); }
 void TMainForm::MPopDownClick() { moveEntry(false); }
 
+std::function<void()> TMainForm::guardedHandler(void (TMainForm::*handler)())
+{
+    // No exception may leave a handler: report it in the outcome panel and go on.
+    return [this, handler] {
+        try {
+            (this->*handler)();
+        } catch (const std::exception& e) {
+            setStatusText(2, QString::fromUtf8(e.what()));
+        }
+    };
+}
+
 void TMainForm::wirePlaylistHandlers()
 {
     ListViewFileList->setColumnCount(3);
@@ -425,16 +437,7 @@ void TMainForm::wirePlaylistHandlers()
     connect(ListViewFileList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenuFileList->popup(ListViewFileList->viewport()->mapToGlobal(at)); });
 
-    // No exception may leave a handler: report it in the outcome panel and go on.
-    auto guarded = [this](void (TMainForm::*handler)()) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception& e) {
-                setStatusText(2, QString::fromUtf8(e.what()));
-            }
-        };
-    };
+    auto guarded = [this](void (TMainForm::*handler)()) { return guardedHandler(handler); };
     connect(MPopUp, &QAction::triggered, this, guarded(&TMainForm::MPopUpClick));
     connect(MPopDown, &QAction::triggered, this, guarded(&TMainForm::MPopDownClick));
     connect(MenuNew, &QAction::triggered, this, guarded(&TMainForm::MenuNewClick));
