@@ -171,8 +171,6 @@ void TMainForm::FormShow()
     param.ShowParamSettings();
 }
 
-void TMainForm::FormClose() { WriteSettingsFile(); }
-
 void TMainForm::ReopenPlaylist(const std::string& path)
 {
     if (!fileExists(path))
