@@ -1,3 +1,4 @@
+#include "CardRig.h"
 #include "cardsim/CardSim.h"
 #include "cards/CardNet.h"
 #include "cards/CardParams.h"
@@ -157,30 +158,9 @@ TEST(ParamFile, FolderThatCannotBeMadeIsReported)
 
 namespace {
 
-// A link thread with a card network on loopback and simulated horizontal cards.
-struct LoadRig {
-    CardTables tables;
-    CardNetConfig config;
-    std::array<uint16_t, 3> cardPorts{cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
-    std::unique_ptr<cardsim::CardSim> sim;
-    std::unique_ptr<CardNet> net;
-    TLedThread thread{true, {}};
-    FakePrompts prompts;
-    bool play = false;
-
-    LoadRig()
-    {
-        config.localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
-        config.destination = "127.0.0.6";
-        config.hostPorts = {cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
-        config.cardPorts = cardPorts;
-        cardsim::Options o;
-        o.address = "127.0.0.6";
-        o.cardPorts = cardPorts;
-        sim = std::make_unique<cardsim::CardSim>(o);
-        net = std::make_unique<CardNet>(tables, config);
-        thread.setCardServices(net.get(), &prompts, [this] { return play; });
-    }
+// Simulated horizontal cards on loopback.
+struct LoadRig : CardRig {
+    LoadRig() : CardRig("127.0.0.6") {}
 };
 
 Mac macOf(uint8_t last) { return {0x00, 0x1A, 0x2B, 0x3C, 0x4D, last}; }

@@ -1,10 +1,7 @@
 // Moving a card to another screen against simulated cards on loopback, and the look budget the connect
 // and the role command share.
 
-#include "cardsim/CardSim.h"
-#include "cards/CardNet.h"
-#include "cards/LedThread.h"
-#include "platform/Prompts.h"
+#include "CardRig.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +11,8 @@ namespace {
 
 const Mac kMac{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
 
-struct RoleRig {
-    CardTables tables;
-    CardNetConfig config;
-    std::array<uint16_t, 3> cardPorts{cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
-    std::unique_ptr<cardsim::CardSim> sim;
-    std::unique_ptr<CardNet> net;
-    TLedThread thread{true, {}};
-    FakePrompts prompts;
-
-    explicit RoleRig(std::function<void(ScreenLink&, int)> pause = {})
-    {
-        config.localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
-        config.destination = "127.0.0.7";
-        config.hostPorts = {cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
-        config.cardPorts = cardPorts;
-        config.pause = std::move(pause);
-        cardsim::Options o;
-        o.address = "127.0.0.7";
-        o.cardPorts = cardPorts;
-        sim = std::make_unique<cardsim::CardSim>(o);
-        net = std::make_unique<CardNet>(tables, config);
-        thread.setCardServices(net.get(), &prompts, [] { return false; });
-    }
+struct RoleRig : CardRig {
+    explicit RoleRig(std::function<void(ScreenLink&, int)> pause = {}) : CardRig("127.0.0.7", std::move(pause)) {}
 
     std::vector<uint8_t> commandsSeen() const
     {

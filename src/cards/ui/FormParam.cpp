@@ -272,12 +272,7 @@ void TParamForm::ShowParamSettings()
         CheckBox[i]->setChecked(Settings.ScreenKind[i] != 0);
         RadioButtonFlash[i][Settings.Flash[i] == 1 ? 0 : 1]->setChecked(true);
         const ScreenGeometry& g = Settings.Screen[i];
-        widthSpin(id)->setValue(g.ScreenWidth);
-        heightSpin(id)->setValue(g.ScreenHeight);
-        selectItem(ComboBoxScreen[i], g.ScreenStyle);
-        selectItem(ComboBoxScan[i], g.ScanStyle);
-        selectItem(ComboBoxData[i], g.DataPol);
-        selectItem(ComboBoxOE[i], g.OePol);
+        setPageValues(id, {g.ScreenWidth, g.ScreenHeight, g.ScreenStyle, g.ScanStyle, g.OePol, g.DataPol});
     }
 }
 
