@@ -95,9 +95,7 @@ TMainForm::TMainForm(AppServices& services) : Services(services)
 
 TMainForm::~TMainForm()
 {
-    CaptionRender.reset();
-    LedThread.reset();
-    delete ProgressBarStatus; // created without a parent until the status bar takes it
+    FormDestroy();
 }
 
 void TMainForm::buildMenus()

@@ -99,6 +99,7 @@ public:
     // Closing (src/app/ui/MainClose.cpp): release the cards, offer to save, stop the worker, write settings.
     void FormCloseQuery();
     void FormClose();
+    void FormDestroy();
     std::string ReadSettingsFile(); // returns the last playlist
     void WriteSettingsFile();
     void SyncParamForm();
