@@ -177,6 +177,12 @@ CardState CardSim::card(int index) const
     return cards_.at(index);
 }
 
+size_t CardSim::frameCount(int index) const
+{
+    std::lock_guard lock(mutex_);
+    return cards_.at(index).frames.size();
+}
+
 std::vector<Datagram> CardSim::received() const
 {
     std::lock_guard lock(mutex_);

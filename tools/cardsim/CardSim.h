@@ -105,6 +105,8 @@ public:
     void stop();
 
     CardState card(int index) const;
+    // The card's buffer switches so far, without copying its state (for waits inside timed loops).
+    size_t frameCount(int index) const;
     std::vector<Datagram> received() const;
     void clearReceived();
     // Waits until condition holds (checked after every datagram and reply), at most timeout; returns it.
