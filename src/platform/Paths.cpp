@@ -29,6 +29,12 @@ std::string appDirectory()
     return withSlash(exe.parent_path().string());
 }
 
+std::string programPath()
+{
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).string();
+}
+
 std::string desktopDirectory()
 {
     const char* homeEnv = std::getenv("HOME");

@@ -7,5 +7,8 @@
 // With a trailing "/".
 std::string appDirectory();
 
+// The program file itself.
+std::string programPath();
+
 // The user's desktop folder: XDG_DESKTOP_DIR from user-dirs.dirs, else ~/Desktop.
 std::string desktopDirectory();

@@ -12,4 +12,5 @@ struct AppServices {
     std::string appDir;         // with a trailing "/"
     std::string sysfsNetRoot;   // empty = the machine's own
     bool registerHotKey = true; // tests keep the desktop's keys alone
+    std::string desktopDir;     // empty = the user's desktop folder
 };

@@ -6,6 +6,8 @@
 #include "platform/Adapters.h"
 #include "platform/AudioLib.h"
 #include "platform/Com.h"
+#include "platform/DesktopEntry.h"
+#include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/ui/HotKey.h"
 #include "render/CaptionRenderer.h"
@@ -79,6 +81,7 @@ TMainForm::TMainForm(AppServices& services) : Services(services)
     resize(1008, 646);
     connect(MenuExit, &QAction::triggered, this, &QWidget::close);
     connect(ButtonExit, &QToolButton::clicked, this, &QWidget::close);
+    connect(N6, &QAction::triggered, this, &TMainForm::N6Click);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -484,6 +487,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     if (!event->isAccepted())
         return;
     try {
+        FormCloseQuery();
         FormClose();
     } catch (const std::exception& e) {
         Services.prompts.message(kAppTitle, e.what(), PromptIcon::Error);
@@ -493,7 +497,14 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::N6Click()
 {
-    // The desktop entry comes with the shortcut command.
+    TShortcutCfg cfg;
+    cfg.Name = "Tellura";
+    cfg.Folder = Services.desktopDir.empty() ? desktopDirectory() : Services.desktopDir;
+    cfg.Target = programPath();
+    cfg.WorkingDir = AppDir;
+    cfg.HotKey = "Ctrl+Shift+F8";
+    if (!CreateShortcut(cfg))
+        Services.prompts.message(kAppTitle, "创建快捷方式失败!", PromptIcon::None);
 }
 
 void TMainForm::TimerSpectrumTimer()

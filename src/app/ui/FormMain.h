@@ -90,6 +90,8 @@ public:
 
     // Settings file and the first show (src/app/ui/MainSettings.cpp).
     void FormShow();
+    // Closing (src/app/ui/MainClose.cpp): release the cards, offer to save, stop the worker, write settings.
+    void FormCloseQuery();
     void FormClose();
     std::string ReadSettingsFile(); // returns the last playlist
     void WriteSettingsFile();

@@ -170,8 +170,6 @@ void TMainForm::FormShow()
         ReopenPlaylist(lastPlaylist);
 }
 
-void TMainForm::FormClose() { WriteSettingsFile(); }
-
 void TMainForm::ReopenPlaylist(const std::string& path)
 {
     if (!fileExists(path))

@@ -41,7 +41,9 @@ public:
             std::ofstream(root_ / "net" / "eth0" / "ifindex") << "2\n";
         }
         services_ = std::make_unique<AppServices>(
-            AppServices{prompts, audio, (root_ / "home").string() + "/", (root_ / "net").string(), false});
+            AppServices{prompts, audio, (root_ / "home").string() + "/", (root_ / "net").string(), false,
+                        (root_ / "desktop").string()});
+        std::filesystem::create_directories(root_ / "desktop");
     }
     ~AppFixture()
     {
@@ -51,6 +53,7 @@ public:
 
     AppServices& services() { return *services_; }
     std::filesystem::path home() const { return root_ / "home"; }
+    std::filesystem::path desktop() const { return root_ / "desktop"; }
     AppWindows* start()
     {
         windows = createWindows(*services_);

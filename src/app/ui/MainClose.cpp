@@ -1,0 +1,37 @@
+#include "app/ui/FormMain.h"
+#include "app/ui/Startup.h"
+#include "captions/CaptionFiles.h"
+#include "cards/LedThread.h"
+#include "cards/ui/FormParam.h"
+#include "platform/Prompts.h"
+#include "render/ui/FormFont.h"
+
+void TMainForm::FormCloseQuery()
+{
+    if (Connected)
+        MenuSentClick();
+    // Recorded times or edits must not vanish with the window.
+    if (CaptionChanged && !CaptionFilePath.empty() &&
+        Services.prompts.message("询问", "当前字幕已经修改，是否保存？", PromptIcon::Question, PromptButtons::YesNo) ==
+            PromptAnswer::Yes) {
+        bool changed = CaptionChanged != 0;
+        Status saved = saveCaptionFile(CaptionFilePath, Windows->ParamForm->Settings, Windows->FontForm->Effects,
+                                       CaptionLines, changed);
+        CaptionChanged = changed;
+        if (!saved)
+            Services.prompts.message("信息", saved.error(), PromptIcon::Information);
+    }
+    // A playlist that cannot be written has been reported; closing goes on, as it never refuses.
+    askSavePlaylist("LED播放列表(*.lft)|*.lft");
+    if (LedThread)
+        LedThread->Terminate();
+}
+
+void TMainForm::FormClose()
+{
+    if (PlayState == 2 || PlayState == 3)
+        CButtonStopClick();
+    if (Connected)
+        MenuSentClick();
+    WriteSettingsFile();
+}
