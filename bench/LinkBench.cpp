@@ -3,6 +3,7 @@
 // with blind 1 ms sleeps between looks for comparison), and the plane encoding on its own.
 
 #include "cardsim/CardSim.h"
+#include "cardsim/Loopback.h"
 #include "cards/CardNet.h"
 #include "cards/LedThread.h"
 #include "link/PlaneEncoder.h"
@@ -49,12 +50,8 @@ class OpenLink {
 public:
     OpenLink(int cards, bool blindSleeps)
     {
-        const std::array<uint16_t, 3> cardPorts{cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
-        CardNetConfig config;
-        config.localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
-        config.destination = "127.0.0.5";
-        config.hostPorts = {cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
-        config.cardPorts = cardPorts;
+        cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.5");
+        CardNetConfig& config = loopback.net;
         // The moment the worker sees a switch answered, by the switch's sequence byte.
         config.pause = [this, blindSleeps](ScreenLink& link, int ms) {
             if (blindSleeps)
@@ -65,11 +62,7 @@ public:
                 switchSeen_[link.ExpectedSeq & 0xFF] = Clock::now().time_since_epoch().count();
         };
         net_ = std::make_unique<CardNet>(tables_, config);
-        cardsim::Options o;
-        o.address = "127.0.0.5";
-        o.cardPorts = cardPorts;
-        o.broadcastAddress = "127.0.0.250";
-        sim_ = std::make_unique<cardsim::CardSim>(o);
+        sim_ = std::make_unique<cardsim::CardSim>(loopback.sim);
         for (int k = 0; k < cards; ++k) {
             cardsim::CardConfig c;
             c.mac = cardMac(k);

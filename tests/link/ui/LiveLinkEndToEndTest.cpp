@@ -5,6 +5,7 @@
 #include "app/ui/AppFixture.h"
 #include "app/ui/FormMain.h"
 #include "cardsim/CardSim.h"
+#include "cardsim/Loopback.h"
 #include "cards/ui/FormParam.h"
 #include "platform/Ansi.h"
 
@@ -58,12 +59,8 @@ TEST(LiveLinkEndToEnd, F5ThenPageDownShowsTheDrawnCaptionOnTheCard)
     c.options.lastPlaylist = (show / "list.lft").string();
     ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
 
-    const std::array<uint16_t, 3> cardPorts{cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
-    cardsim::Options o;
-    o.address = "127.0.0.4";
-    o.cardPorts = cardPorts;
-    o.broadcastAddress = "127.0.0.250";
-    cardsim::CardSim sim(o);
+    const cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.4");
+    cardsim::CardSim sim(loopback.sim);
     cardsim::CardConfig card;
     card.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x01};
     sim.addCard(card);
@@ -73,12 +70,7 @@ TEST(LiveLinkEndToEnd, F5ThenPageDownShowsTheDrawnCaptionOnTheCard)
     ASSERT_NE(w, nullptr);
     TMainForm& m = *w->MainForm;
     m.show();
-    CardNetConfig net;
-    net.localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
-    net.destination = o.address;
-    net.hostPorts = {cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
-    net.cardPorts = cardPorts;
-    m.wireCardLink(net);
+    m.wireCardLink(loopback.net);
     w->ParamForm->Cards.clearList(ScreenId::Horizontal);
     w->ParamForm->Cards.append(ScreenId::Horizontal, "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡", CardRecord{});
     ASSERT_EQ(m.selectedCaptionIndex(), 0) << "the first show selects the first caption";
