@@ -61,5 +61,6 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     w->key_Form->show();
     w->MainForm->wireCardLink();
     w->MainForm->wireParamCommands();
+    w->MainForm->wireAboutHandlers();
     return w;
 }

@@ -248,6 +248,7 @@ TEST_F(ParamApp, CommandsRefusedByTheStateOfTheLink)
         {"offline switch while connected", 1, [&] { main->ButtonSyn->click(); }, {"请先断开与字幕机的连接。"}, "-"},
         {"brightness while closed", 0, [&] { main->MenuLight->trigger(); }, {"请先连接字幕机再发送亮度命令。"}, "-"},
         {"clearing while closed", 0, [&] { main->MenuClearScreen->trigger(); }, {"请先连接字幕机再发送清屏命令。"}, "-"},
+        {"global F4 while closed", 0, [&] { main->WMHotKey(); }, {"请先连接字幕机再发送清屏命令。"}, "-"},
         {"reset while closed", 0, [&] { main->MenuReset->trigger(); }, {}, "未连接屏幕，请先点连接按钮。"},
         {"reset while connected", 1, [&] { main->MenuReset->trigger(); }, {}, "发送复位命令完毕"},
         {"clearing while connected", 1, [&] { main->MenuClearScreen->trigger(); }, {}, "发送清除屏幕命令完毕"},
