@@ -78,7 +78,8 @@ TFontForm::TFontForm()
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    setFixedSize(429, 429);
+    // The design's 429 x 429, or what the platform's fonts need.
+    setFixedSize(sizeHint().expandedTo(QSize(429, 429)));
 
     FormCreate(GdiText::shared().faceNames());
 }
@@ -144,7 +145,9 @@ QWidget* TFontForm::buildScreenPage(ScreenId id)
     rows->addWidget(p.RadioButtonRowA);
     rows->addWidget(p.RadioButtonRowB);
     rows->addStretch(1);
-    column->addWidget(group("行数", rows));
+    auto* firstLine = new QHBoxLayout;
+    firstLine->addWidget(group("行数", rows), 1);
+    column->addLayout(firstLine);
 
     auto* font = new QGridLayout;
     p.ComboBoxFont = named(new QComboBox, name("ComboBoxFont"));
@@ -182,7 +185,7 @@ QWidget* TFontForm::buildScreenPage(ScreenId id)
     p.CheckBox_zjj = named(new QCheckBox("自动间距"), QString("CheckBox_zjj") + screenInfo(id).suffix);
     spacing->addWidget(p.CheckBox_zjj);
     spacing->addStretch(1);
-    column->addWidget(group("字间距", spacing));
+    firstLine->addWidget(group("字间距", spacing), 1);
 
     auto* effect = new QGridLayout;
     p.ComboBoxEffect = named(new QComboBox, name("ComboBoxEffect"));
