@@ -33,3 +33,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix);
 
 bool fileExists(const std::string& path);
+// The caption file's kind as the settings applies compare it: ".lpf", ".lrc", ".txt" ... in lower case;
+// empty when the file name has no dot.
+std::string lowerExtension(const std::string& path);

@@ -28,17 +28,6 @@ constexpr int kBrightestLevel = 16;
 constexpr const char* kDisconnectFirst = "请先断开与字幕机的连接。";
 constexpr const char* kNotConnected = "未连接屏幕，请先点连接按钮。";
 
-std::string lowerExtension(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = path.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext;
-}
-
 } // namespace
 
 std::string TMainForm::accessCodesPath() const { return AccessCodes::filePath(AppDir); }
