@@ -78,17 +78,13 @@ TMainForm::TMainForm(AppServices& services) : Services(services)
     buildToolBar();
     buildStatusBar();
     buildCentre();
+    wirePlayback();
     resize(1008, 646);
     connect(MenuExit, &QAction::triggered, this, &QWidget::close);
     connect(ButtonExit, &QToolButton::clicked, this, &QWidget::close);
     connect(N6, &QAction::triggered, this, &TMainForm::N6Click);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-
-    TimerSpectrum.setInterval(100);
-    TimerAutoPlay.setSingleShot(true);
-    TimerPlayNext.setSingleShot(true);
-    connect(&TimerSpectrum, &QTimer::timeout, this, &TMainForm::TimerSpectrumTimer);
 
     try {
         FormCreate();
@@ -390,7 +386,7 @@ void TMainForm::startAudio()
     }
     if (!AudioAvailable)
         return;
-    MetersBuilt = true;
+    buildMeters();
     PlayState = 0;
     AudioLengthBytes = 0;
     AudioLengthSecs = 0;
@@ -505,9 +501,4 @@ void TMainForm::N6Click()
     cfg.HotKey = "Ctrl+Shift+F8";
     if (!CreateShortcut(cfg))
         Services.prompts.message(kAppTitle, "创建快捷方式失败!", PromptIcon::None);
-}
-
-void TMainForm::TimerSpectrumTimer()
-{
-    // The play position, meters and timed captions come with playback.
 }

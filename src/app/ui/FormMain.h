@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/ui/AppServices.h"
 #include "captions/CaptionRows.h"
+#include "captions/Playback.h"
 #include "cards/CardNet.h"
 #include "cards/LedThread.h"
 #include "platform/Bitmap.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +42,7 @@ class TLedThread;
 class CaptionRenderer;
 struct AppWindows;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, private PlaybackHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
@@ -58,15 +60,6 @@ public:
     ScreenSettings DefaultScreenSettings;
     EffectSettings DefaultEffectSettings;
     std::string BrandBanner, BrandAddress, BrandLink;
-    std::string AudioFilePath;
-    uint32_t AudioStream = 0;
-    bool MetersBuilt = false;
-    std::array<float, 512> FftBuffer{};
-    int PlayState = 0; // 0 nothing loaded, 1 loaded, 2 playing, 3 paused, 4 recording times
-    int AudioLengthBytes = 0;
-    int64_t AudioLengthSecs = 0;
-    std::vector<int> CaptionTimes;
-    int NextTimedRow = 0;
     std::string AppDir;
     QProgressBar* ProgressBarStatus = nullptr;
     std::array<Bitmap, 3> FrameBitmap; // FrameBitmap_h, _s, _x
@@ -75,7 +68,6 @@ public:
     // OfflineBuildMode lives on the link thread object (LedThread->OfflineBuildMode): the hand-over reads it.
 
     // Program-wide values kept here so that a test can start the program more than once.
-    bool AudioAvailable = true;
     std::unique_ptr<TLedThread> LedThread;
 
     // Set when the creation handler ended the program (no adapter, no COM): nothing else runs.
@@ -83,10 +75,24 @@ public:
     AppWindows* Windows = nullptr;
     AppServices& Services;
 
+    // Playback owns the play state, the stream and the meters; the window's names for them read and write
+    // through to it.
+    Playback playback{Services.audio, *this};
+    bool& AudioAvailable = playback.AudioAvailable; // program-wide: cleared at start without audio
+    int& PlayState = playback.PlayState; // 0 nothing loaded, 1 loaded, 2 playing, 3 paused, 4 recording times
+    std::string& AudioFilePath = playback.AudioFilePath;
+    AudioHandle& AudioStream = playback.AudioStream;
+    uint32_t& AudioLengthBytes = playback.AudioLengthBytes;
+    int64_t& AudioLengthSecs = playback.AudioLengthSecs;
+    std::vector<int32_t>& CaptionTimes = playback.CaptionTimes;
+    int& NextTimedRow = playback.NextTimedRow;
+    SpectrumBuffer& FftBuffer = playback.FftBuffer;
+    std::unique_ptr<TSpectrum>& SpectrumDisplay = playback.SpectrumDisplay;
+    std::unique_ptr<TVolume>& LevelMeter = playback.LevelMeter;
+
     void FormCreate();
     void RefreshControls();
     void N6Click();
-    void TimerSpectrumTimer();
 
     // Settings file and the first show (src/app/ui/MainSettings.cpp).
     void FormShow();
@@ -210,12 +216,19 @@ public:
 
     void wireCaptionHandlers();
 
-    // ---- Handlers other subsystems provide (placeholders in src/captions/ui/MainStubs.cpp) ----
+    // ---- end of the caption block ----
+
+    // ---- Playback (src/captions/ui/MainPlayback.cpp) ----
     void CButtonPlayClick();
     void CButtonPlayFromHereClick();
     void CButtonPauseClick();
     void CButtonStopClick();
-    // ---- end of the caption block ----
+    // Any mouse button at x on ProgressBarPlay.
+    void ProgressBarPlayMouseDown(int x);
+    void TimerSpectrumTimer();
+    void TimerAutoPlayTimer();
+    void TimerPlayNextTimer();
+    // ---- end of playback ----
 
     // ---- Caption editing, lyric time recording and the page switches (src/captions/ui/MainEditing.cpp) ----
     void EButtonInputClick();  // "导入剧本"
@@ -270,6 +283,8 @@ private:
     GlobalHotKey* hotKey_ = nullptr;
     // Caption block.
     void wirePlaylistHandlers();
+    // The handler as a slot that reports an exception in the outcome panel instead of letting it out.
+    std::function<void()> guardedHandler(void (TMainForm::*handler)());
     void connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool));
     bool loadPlainCaptions(const Result<::CaptionLines>& lines, bool (TMainForm::*fillRows)());
     void saveUnderChosenName(const char* title);
@@ -280,11 +295,33 @@ private:
     void rebuildEntryItems();
     void selectEntry(int index);
     void unloadEntry();
-    void openAudio();
     void moveEntry(bool up);
     void renderBlank();
     EffectSettings& workingEffects();
     ScreenSettings& workingScreen();
+
+    // Playback's view of the window.
+    void wirePlayback();
+    void buildMeters();
+    PlaybackOptions playbackOptions() override;
+    bool connected() override;
+    void menuSentClick() override;
+    int captionRowCount() override;
+    AnsiString captionKey(int row) override;
+    int selectedCaptionRow() override;
+    void selectCaptionRow(int row) override;
+    int playlistCount() override;
+    int selectedPlaylistEntry() override;
+    void selectPlaylistEntry(int entry) override;
+    void setProgress(int percent) override;
+    void setAutoPlayInterval(int milliseconds) override;
+    void setAutoPlayEnabled(bool enabled) override;
+    void setPlayNextInterval(int milliseconds) override;
+    void setPlayNextEnabled(bool enabled) override;
+    void refreshControls() override;
+    void processMessages() override;
+    void recordStop() override;
+    void metersDrawn() override;
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.
