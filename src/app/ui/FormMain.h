@@ -249,8 +249,6 @@ public:
     void stampRecordedTime(int row);
     // Replaces one row of ListView1 in place, keeping the selection.
     void setCaptionRow(int index, const CaptionRow& row);
-    // Selects, focuses and scrolls to a row, which renders it.
-    void selectCaptionRow(int index);
     bool captionFileOpenOrSay();
     void fillRowsOfKind();
     void wireEditingHandlers();

@@ -25,19 +25,6 @@ constexpr const char* kSaveQuestion = "当前字幕已经修改，是否保存�
 QString fromAnsi(const AnsiString& text) { return QString::fromStdString(ansiToUtf8Lossy(text)); }
 AnsiString toAnsi(const QString& text) { return utf8ToAnsiLossy(text.toStdString()); }
 
-// Slots must not let an exception out; a failing command ends with its message.
-template <typename Handler>
-auto guarded(TMainForm* form, Handler handler)
-{
-    return [form, handler]() {
-        try {
-            (form->*handler)();
-        } catch (const std::exception& e) {
-            form->Services.prompts.message(kAppTitle, e.what(), PromptIcon::Error);
-        }
-    };
-}
-
 } // namespace
 
 bool TMainForm::captionFileOpenOrSay()
@@ -55,15 +42,6 @@ void TMainForm::fillRowsOfKind()
     case CaptionKind::Text: FillTxtRows(); break;
     case CaptionKind::Project: FillLpfRows(); break;
     }
-}
-
-void TMainForm::selectCaptionRow(int index)
-{
-    QTreeWidgetItem* item = ListView1->topLevelItem(index);
-    if (!item)
-        return;
-    ListView1->setCurrentItem(item);
-    ListView1->scrollToItem(item);
 }
 
 void TMainForm::EButtonInputClick()
@@ -232,7 +210,7 @@ void TMainForm::EButtonRecordStartClick()
         return;
     }
     CaptionTimes.clear();
-    openAudio();
+    playback.openAudio();
     Services.audio.play(AudioStream, true);
     PlayState = 4;
     RefreshControls();
@@ -304,9 +282,9 @@ void TMainForm::wireEditingHandlers()
         {EButtonRecordStop, &TMainForm::EButtonRecordStopClick},
     };
     for (auto [button, handler] : buttons)
-        connect(button, &QToolButton::clicked, this, guarded(this, handler));
-    connect(ListView1, &QTreeWidget::clicked, this, guarded(this, &TMainForm::ListView1Click));
+        connect(button, &QToolButton::clicked, this, guardedHandler(handler));
+    connect(ListView1, &QTreeWidget::clicked, this, guardedHandler(&TMainForm::ListView1Click));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
-        guarded(this, page == 0 ? &TMainForm::TabSheet1Show : &TMainForm::TabSheet2Show)();
+        guardedHandler(page == 0 ? &TMainForm::TabSheet1Show : &TMainForm::TabSheet2Show)();
     });
 }

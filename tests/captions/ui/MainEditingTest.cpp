@@ -394,8 +394,15 @@ TEST_F(TimeRecording, StartNeedsALyricFileWithItsAudio)
     EXPECT_EQ(form->PlayState, 1);
 }
 
-TEST_F(TimeRecording, ClosingTheWindowEndsTheRecording)
+TEST_F(TimeRecording, TheEndOfTheAudioAndClosingTheWindowEndTheRecording)
 {
+    form->EButtonRecordStartClick();
+    ASSERT_EQ(form->PlayState, 4);
+    stream().state = kAudioStopped;
+    form->TimerSpectrumTimer();
+    EXPECT_EQ(form->PlayState, 1);
+    EXPECT_FALSE(form->EButtonRecordStop->isEnabled());
+
     form->EButtonRecordStartClick();
     ASSERT_EQ(form->PlayState, 4);
     form->FormClose();
