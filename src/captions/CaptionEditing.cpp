@@ -1,6 +1,7 @@
 #include "captions/CaptionEditing.h"
 
 #include "captions/TextFiles.h"
+#include "platform/IniFile.h"
 
 #include <charconv>
 #include <cstdio>
@@ -8,15 +9,6 @@
 namespace {
 
 constexpr std::string_view kIdeographicSpace = "\xA1\xA1"; // "　" in GBK
-
-std::string_view trimBlanks(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 bool givesLyricRow(const AnsiString& line) { return !FillLrcRows({line}).empty(); }
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,8 @@ public:
     void setCaptionRow(int index, const CaptionRow& row);
     bool captionFileOpenOrSay();
     void fillRowsOfKind();
+    // Rebuilds project or text rows, blanks the previews and selects the first row of a source line.
+    void refillSelectingLine(std::optional<int> line);
     void wireEditingHandlers();
     // ---- end of caption editing ----
 

@@ -25,6 +25,17 @@ constexpr const char* kSaveQuestion = "当前字幕已经修改，是否保存�
 QString fromAnsi(const AnsiString& text) { return QString::fromStdString(ansiToUtf8Lossy(text)); }
 AnsiString toAnsi(const QString& text) { return utf8ToAnsiLossy(text.toStdString()); }
 
+// The selected row of the open caption file; -1, after saying why, when there is none.
+int selectedRowOrSay(TMainForm& form, const char* refusal)
+{
+    if (!form.captionFileOpenOrSay())
+        return -1;
+    const int selected = form.selectedCaptionIndex();
+    if (selected < 0)
+        form.Services.prompts.message("信息", refusal, PromptIcon::Information);
+    return selected;
+}
+
 } // namespace
 
 bool TMainForm::captionFileOpenOrSay()
@@ -42,6 +53,14 @@ void TMainForm::fillRowsOfKind()
     case CaptionKind::Text: FillTxtRows(); break;
     case CaptionKind::Project: FillLpfRows(); break;
     }
+}
+
+void TMainForm::refillSelectingLine(std::optional<int> line)
+{
+    FillLpfRows();
+    renderBlank();
+    if (line)
+        selectCaptionRow(rowOfSourceLine(captionRows(), *line));
 }
 
 void TMainForm::EButtonInputClick()
@@ -110,21 +129,14 @@ void TMainForm::EButtonInsertClick()
         selectCaptionRow(row);
         return;
     }
-    const int line = insertSourceLine(CaptionLines, captionRows(), selected, text);
-    FillLpfRows();
-    renderBlank();
-    selectCaptionRow(rowOfSourceLine(captionRows(), line));
+    refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), selected, text));
 }
 
 void TMainForm::EButtonModifyClick()
 {
-    if (!captionFileOpenOrSay())
+    const int selected = selectedRowOrSay(*this, "请选择一条字幕再进行修改。");
+    if (selected < 0)
         return;
-    const int selected = selectedCaptionIndex();
-    if (selected < 0) {
-        Services.prompts.message("信息", "请选择一条字幕再进行修改。", PromptIcon::Information);
-        return;
-    }
     TCaptionForm& dialog = *Windows->CaptionForm;
     dialog.setWindowTitle("修改字幕");
     CaptionRow row = captionRow(selected);
@@ -150,20 +162,14 @@ void TMainForm::EButtonModifyClick()
         return;
     CaptionChanged = 1;
     CaptionLines[k] = toAnsi(dialog.Edit1->text());
-    FillLpfRows();
-    renderBlank();
-    selectCaptionRow(rowOfSourceLine(captionRows(), k));
+    refillSelectingLine(k);
 }
 
 void TMainForm::EButtonDeleteClick()
 {
-    if (!captionFileOpenOrSay())
+    const int selected = selectedRowOrSay(*this, "请选择一条字幕再进行删除。");
+    if (selected < 0)
         return;
-    const int selected = selectedCaptionIndex();
-    if (selected < 0) {
-        Services.prompts.message("信息", "请选择一条字幕再进行删除。", PromptIcon::Information);
-        return;
-    }
     if (Services.prompts.message("提示", "您确定要删除这条字幕吗?", PromptIcon::Question, PromptButtons::YesNo) !=
         PromptAnswer::Yes)
         return;
@@ -175,11 +181,7 @@ void TMainForm::EButtonDeleteClick()
         renderBlank();
         return;
     }
-    const std::optional<int> next = deleteSourceLine(CaptionLines, sourceLineOf(captionRow(selected)));
-    FillLpfRows();
-    renderBlank();
-    if (next)
-        selectCaptionRow(rowOfSourceLine(captionRows(), *next));
+    refillSelectingLine(deleteSourceLine(CaptionLines, sourceLineOf(captionRow(selected))));
 }
 
 void TMainForm::EButtonSaveClick()
