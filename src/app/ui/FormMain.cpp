@@ -1,5 +1,6 @@
 #include "app/ui/FormMain.h"
 
+#include "app/Branding.h"
 #include "app/ConfigFile.h"
 #include "app/Machinemac.h"
 #include "cards/LedThread.h"
@@ -95,9 +96,7 @@ TMainForm::TMainForm(AppServices& services) : Services(services)
 
 TMainForm::~TMainForm()
 {
-    CaptionRender.reset();
-    LedThread.reset();
-    delete ProgressBarStatus; // created without a parent until the status bar takes it
+    FormDestroy();
 }
 
 void TMainForm::buildMenus()
@@ -341,6 +340,9 @@ void TMainForm::FormCreate()
     CaptionFilePath.clear();
     CaptionLines.clear();
     PageControl1->setCurrentIndex(0);
+    BrandBanner = builtInBrand().banner;
+    BrandAddress = builtInBrand().address;
+    BrandLink = builtInBrand().link;
 
     if (!comInitialize()) {
         Services.prompts.message(kAppTitle, "初始化COM接口失败！", PromptIcon::None);

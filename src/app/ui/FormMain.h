@@ -100,6 +100,7 @@ public:
     // Closing (src/app/ui/MainClose.cpp): release the cards, offer to save, stop the worker, write settings.
     void FormCloseQuery();
     void FormClose();
+    void FormDestroy();
     std::string ReadSettingsFile(); // returns the last playlist
     void WriteSettingsFile();
     void SyncParamForm();
@@ -269,6 +270,19 @@ public:
     // One worker line for the communication monitor; kept only while the monitor is visible.
     void appendMonitorLine(const std::string& line);
     // ---- end of the live card link ----
+
+    // ---- About box and small commands of the main window (src/app/ui/MainAbout.cpp) ----
+    void MenuAboutClick();      // help menu "关于..."
+    void LabelSoftNameClick();  // opens the supplier's address; no control offers it
+    void MenuHelpDocClick();    // help menu "帮助..."
+    void N7Click();             // help menu "通讯监测"
+    void ListViewFileListClick();
+    // Keeps ProgressBarStatus parked, hidden, over the status bar's second panel; runs whenever that
+    // panel is laid out or painted.
+    void StatusBar1DrawPanel();
+    void WMHotKey();            // the global F4
+    void wireAboutHandlers();
+    // ---- end of the about block ----
 
 protected:
     // Closing the main window ends the program, also while other windows are still shown.
