@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,32 @@ public:
     void TimerAutoPlayTimer();
     void TimerPlayNextTimer();
     // ---- end of playback ----
+
+    // ---- Caption editing, lyric time recording and the page switches (src/captions/ui/MainEditing.cpp) ----
+    void EButtonInputClick();  // "导入剧本"
+    void EButtonEditClick();   // "全文编辑"
+    void EButtonInsertClick(); // "插入字幕"
+    void EButtonModifyClick(); // "修改字幕"
+    void EButtonDeleteClick(); // "删除字幕"
+    void EButtonSaveClick();   // "保存字幕"
+    void EButtonRecordStartClick();
+    void EButtonRecordStopClick();
+    void ListView1Click();
+    void TabSheet1Show();
+    void TabSheet2Show();
+    // Writes the open caption file with the writer of its kind and clears CaptionChanged; a failed write
+    // is reported and leaves CaptionChanged set. False when not written.
+    bool saveCaptionEdits();
+    // While recording, the row's key and its lyric line take the current play time.
+    void stampRecordedTime(int row);
+    // Replaces one row of ListView1 in place, keeping the selection.
+    void setCaptionRow(int index, const CaptionRow& row);
+    bool captionFileOpenOrSay();
+    void fillRowsOfKind();
+    // Rebuilds project or text rows, blanks the previews and selects the first row of a source line.
+    void refillSelectingLine(std::optional<int> line);
+    void wireEditingHandlers();
+    // ---- end of caption editing ----
 
     // ---- Live card link (src/link/ui) ----
     // The connect toggle of ButtonSent, MenuSent (F5) and the control bar: opens or closes the link.

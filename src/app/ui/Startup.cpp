@@ -59,6 +59,7 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     w->MainForm->CreateRenderer();
     w->MainForm->wireEffects();
     w->MainForm->wireCaptionHandlers();
+    w->MainForm->wireEditingHandlers();
     w->key_Form->show();
     w->MainForm->wireCardLink();
     w->MainForm->wireParamCommands();
