@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ class CaptionKeyFilter;
 class GlobalHotKey;
 class TLedThread;
 class CaptionRenderer;
+struct AdvertSettings;
 struct AppWindows;
 
 class TMainForm : public QMainWindow {
@@ -229,6 +231,34 @@ public:
     // One worker line for the communication monitor; kept only while the monitor is visible.
     void appendMonitorLine(const std::string& line);
     // ---- end of the live card link ----
+
+    // ---- Temporary texts, the clear hot key and adverts (src/render/ui/MainAdverts.cpp) ----
+    // Temporary text (GBK lines) with each screen's text settings and the advert dialog's colour.
+    void ShowTempText(ScreenId screen, const std::string& line1, const std::string& line2);
+    void ShowTempText_h(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Horizontal, line1, line2); }
+    void ShowTempText_s(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Vertical, line1, line2); }
+    void ShowTempText_x(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Small, line1, line2); }
+    // Advert (GBK lines) in the advert dialog's font into FrameBitmap_* and LedBitmap_*, not handed over.
+    void RenderAdvert(ScreenId screen, const std::string& line1, const std::string& line2);
+    void RenderAdvert_h(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Horizontal, line1, line2); }
+    void RenderAdvert_s(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Vertical, line1, line2); }
+    void RenderAdvert_x(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Small, line1, line2); }
+    // The advert dialog's two lines on all three screens; also what the offline dialog's send calls.
+    void RenderAdverts();
+    AdvertSettings advertSettings() const;
+    // F6: the temporary text; F4 (the global hot key): blank frames on every used screen.
+    void MenuSendTempTextClick();
+    void WMHotKey();
+    // The offline advert: access prompt, the advert dialog, the renderers, then the offline senders.
+    void MenuBackTextClick();
+    // True when answer is the restricted access level's code; RestrictedAccessCheck decides, and with it
+    // unset no answer is accepted.
+    bool checkRestrictedAccess(const std::string& answer);
+    std::function<bool(const std::string&)> RestrictedAccessCheck;
+    // TLedThread::SendOfflineAdvert_h/_s/_x by screen; called only for used screens; unset sends nothing.
+    std::function<void(ScreenId)> SendOfflineAdvert;
+    void wireAdvertHandlers();
+    // ---- end of the temporary texts and adverts ----
 
 protected:
     // Closing the main window ends the program, also while other windows are still shown.

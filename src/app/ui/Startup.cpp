@@ -58,6 +58,7 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     w->key_Form = std::make_unique<Tkey_Form>();
     w->MainForm->CreateRenderer();
     w->MainForm->wireCaptionHandlers();
+    w->MainForm->wireAdvertHandlers();
     w->key_Form->show();
     w->MainForm->wireCardLink();
     return w;
