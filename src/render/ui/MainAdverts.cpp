@@ -5,7 +5,6 @@
 #include "cards/ui/FormParam.h"
 #include "platform/Ansi.h"
 #include "platform/Prompts.h"
-#include "platform/ui/HotKey.h"
 #include "render/CaptionRenderer.h"
 #include "render/ui/FormTemp.h"
 
@@ -36,8 +35,6 @@ void TMainForm::wireAdvertHandlers()
     form.OnPreview = [this] { RenderAdverts(); };
     connect(MenuSendTempText, &QAction::triggered, this, &TMainForm::MenuSendTempTextClick);
     connect(MenuBackText, &QAction::triggered, this, &TMainForm::MenuBackTextClick);
-    if (hotKey_)
-        connect(hotKey_, &GlobalHotKey::activated, this, &TMainForm::WMHotKey);
 }
 
 void TMainForm::ShowTempText(ScreenId screen, const std::string& line1, const std::string& line2)
