@@ -101,10 +101,6 @@ private:
     CaptionOutcome output(ScreenId id, int effect, OutputRules rules);
     CaptionOutcome showText(ScreenId id, const AnsiString& line1, const AnsiString& line2, bool temporary,
                             int colourIndex);
-    void drawAdvertHorizontal(ScreenId id, const AnsiString& line1, const AnsiString& line2,
-                              const AdvertSettings& advert);
-    void drawAdvertVertical(ScreenId id, const AnsiString& line1, const AnsiString& line2,
-                            const AdvertSettings& advert);
 
     const ScreenSettings& screens_;
     const EffectSettings& effects_;

@@ -20,6 +20,14 @@ constexpr const char* kInfo = "信息";
 
 AnsiString ansiText(const QLineEdit* edit) { return utf8ToAnsiLossy(edit->text().toStdString()); }
 
+// Shows the one advert dialog under the command's title; true when closed with "确定".
+bool runAdvertDialog(Prompts& prompts, TTempForm& form, const char* title)
+{
+    form.setWindowTitle(title);
+    form.FormShow();
+    return prompts.runModal(form) == QDialog::Accepted;
+}
+
 // Clears a flag on every way out of a scope.
 struct FlagReset {
     uint8_t& flag;
@@ -83,9 +91,7 @@ void TMainForm::MenuSendTempTextClick()
         return;
     }
     TTempForm& form = *Windows->TempForm;
-    form.setWindowTitle("发送临时信息");
-    form.FormShow();
-    if (Services.prompts.runModal(form) != QDialog::Accepted)
+    if (!runAdvertDialog(Services.prompts, form, "发送临时信息"))
         return;
     const AnsiString line1 = ansiText(form.Edit1);
     const AnsiString line2 = ansiText(form.Edit2);
@@ -130,10 +136,7 @@ void TMainForm::MenuBackTextClick()
             Services.prompts.message(kInfo, "密码错误！", PromptIcon::Information);
         return;
     }
-    TTempForm& form = *Windows->TempForm;
-    form.setWindowTitle("设置脱机文字");
-    form.FormShow();
-    if (Services.prompts.runModal(form) != QDialog::Accepted)
+    if (!runAdvertDialog(Services.prompts, *Windows->TempForm, "设置脱机文字"))
         return;
     RenderAdverts();
     const ScreenSettings& screens = Windows->ParamForm->Settings;

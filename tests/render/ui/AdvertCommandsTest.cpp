@@ -1,5 +1,6 @@
 // The temporary-text command, the clear hot key, the offline-advert command and the advert dialog, on
 // the started program.
+#include "../RenderTestSupport.h"
 #include "app/ConfigFile.h"
 #include "app/ui/AppFixture.h"
 #include "app/ui/FormMain.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-int litPixels(const Bitmap& b)
-{
-    int lit = 0;
-    for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x)
-            lit += b.pixel(x, y) != Rgb{};
-    return lit;
-}
+long litPixels(const Bitmap& b) { return litBox(b).count; }
 
 // The program started with the given screens in use, first shown, with no frame pending.
 class AdvertCommands : public ::testing::Test {
@@ -171,7 +165,7 @@ TEST_F(AdvertCommands, OfflineAdvertDrawsThenSendsUsedScreensInOrder)
     start({1, 0, 1});
     m->RestrictedAccessCheck = [](const std::string& a) { return a == "246"; };
     std::vector<ScreenId> sent;
-    std::vector<int> litWhenSent;
+    std::vector<long> litWhenSent;
     m->SendOfflineAdvert = [&](ScreenId id) {
         sent.push_back(id);
         litWhenSent.push_back(litPixels(m->LedThread->screen(id).LedBitmap));
