@@ -41,6 +41,8 @@ class GlobalHotKey;
 class TLedThread;
 class CaptionRenderer;
 struct AdvertSettings;
+
+class TPreviewForm;
 struct AppWindows;
 
 class TMainForm : public QMainWindow, private PlaybackHost {
@@ -273,6 +275,35 @@ public:
     std::function<void(ScreenId)> SendOfflineAdvert;
     void wireAdvertHandlers();
     // ---- end of the temporary texts and adverts ----
+
+    // ---- Text effects, preview animations and preview windows (src/render/ui) ----
+    // TimerEffect1..3 replay a caption or temporary text, TimerEffectGuanggao1..3 an advert, from
+    // FrameBitmap into Image1..3 and the open preview window; the Tag is the offset into the frame.
+    std::array<QTimer, 3> TimerEffect, TimerEffectGuanggao;
+    std::array<int, 3> TimerEffectTag{}, TimerEffectGuanggaoTag{};
+    void TimerEffect1Timer() { effectTick(ScreenId::Horizontal, false); }
+    void TimerEffect2Timer() { effectTick(ScreenId::Vertical, false); }
+    void TimerEffect3Timer() { effectTick(ScreenId::Small, false); }
+    void TimerEffectGuanggao1Timer() { effectTick(ScreenId::Horizontal, true); }
+    void TimerEffectGuanggao2Timer() { effectTick(ScreenId::Vertical, true); }
+    void TimerEffectGuanggao3Timer() { effectTick(ScreenId::Small, true); }
+    void effectTick(ScreenId screen, bool advert);
+    // For every renderer of a screen: stop both animations before drawing; start one from offset 0 once
+    // the frame is drawn and the main image cleared.
+    void stopAnimations(ScreenId screen);
+    void startCaptionAnimation(ScreenId screen);
+    void startAdvertAnimation(ScreenId screen);
+    bool animationRunning(ScreenId screen) const;
+    TPreviewForm& previewForm(ScreenId screen) const; // TH_Form, TS_Form, TX_Form
+    void Image1DblClick() { openPreview(ScreenId::Horizontal); }
+    void Image2DblClick() { openPreview(ScreenId::Vertical); }
+    void Image3DblClick() { openPreview(ScreenId::Small); }
+    void openPreview(ScreenId screen);
+    // The text-effect dialog (MenuFont "文字特效...", ButtonFont "特效") and its apply.
+    void MenuFontEffectClick();
+    void gaib_text();
+    void wireEffects();
+    // ---- end of text effects ----
 
     // ---- About box and small commands of the main window (src/app/ui/MainAbout.cpp) ----
     void MenuAboutClick();      // help menu "关于..."

@@ -222,6 +222,12 @@ TEST_F(AdvertCommands, DialogButtonsColoursAndFaces)
     EXPECT_GT(litPixels(m->LedThread->LedBitmap_s()), 20);
     EXPECT_FALSE(pending(ScreenId::Horizontal));
     m->grab().save(QString(TELLURA_SOURCE_DIR) + "/build/main-window-advert.png");
+    // A scrolling advert replays in the preview through the advert animation.
+    form.ComboBoxEffect1->setCurrentIndex(1);
+    form.Button3->click();
+    EXPECT_TRUE(m->TimerEffectGuanggao[0].isActive());
+    EXPECT_FALSE(m->TimerEffect[0].isActive());
+    EXPECT_FALSE(pending(ScreenId::Horizontal));
 }
 
 } // namespace
