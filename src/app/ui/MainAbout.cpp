@@ -101,7 +101,3 @@ void TMainForm::StatusBar1DrawPanel()
     ProgressBarStatus->hide();
 }
 
-void TMainForm::WMHotKey()
-{
-    // The clear-screen command of the global F4 comes with the rendering of blank frames.
-}
