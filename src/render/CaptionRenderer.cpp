@@ -2,15 +2,13 @@
 
 #include "cards/LedThread.h"
 #include "platform/Prompts.h"
+#include "render/RenderOps.h"
 #include "render/TextMeasure.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-constexpr Rgb kBlack{0, 0, 0};
-constexpr int kMargin = 3; // a text fits when its extent plus this is at most the length
 
 // Every character's cell and advance in a column come from this glyph, so all characters share one grid.
 const WideString kReferenceGlyph = U"\u675C"; // 杜
@@ -26,36 +24,17 @@ Rgb textColour(int32_t color)
 
 bool fits(int extent, int length) { return extent + kMargin <= length; }
 
-// Copies the overlap of the rectangles (0, 0, width, height) of both bitmaps.
-void copyRect(const Bitmap& source, Bitmap& target, int width, int height)
-{
-    int w = std::min({width, source.width(), target.width()});
-    int h = std::min({height, source.height(), target.height()});
-    for (int y = 0; y < h && w > 0; ++y)
-        std::memcpy(target.scanLine(y), source.scanLine(y), static_cast<size_t>(w) * 3);
-}
-
-// result(x, y) = source(result height - 1 - y, x) for a result of the given size; black outside source.
-void turnCounterClockwiseInto(const Bitmap& source, Bitmap& result, int width, int height)
-{
-    result.resize(width, height);
-    for (int y = 0; y < height; ++y) {
-        const int sx = height - 1 - y;
-        uint8_t* row = result.scanLine(y);
-        if (sx < 0 || sx >= source.width())
-            continue;
-        const int xs = std::min(width, source.height());
-        for (int x = 0; x < xs; ++x)
-            std::memcpy(row + x * 3, source.scanLine(x) + sx * 3, 3);
-    }
-}
-
 // One call's drawing state: the logical font being changed field by field and the font made from it.
+// A temporary text is laid out like a caption but its scrolled lines are neither rounded nor limited, its
+// columns keep single-byte characters and draw each character through a glyph of its own size, and its
+// column fitting starts at the column's width.
 class Layout {
 public:
-    Layout(const ScreenEffect& effect, int32_t align, int32_t colourKind, TextEngine& engine, Prompts& prompts)
-        : effect_(effect), align_(align), colourKind_(colourKind), engine_(engine), prompts_(prompts),
-          colour_(textColour(effect.Color)), lf_(baseLogFont(effect.Font, effect.Bold == 1, effect.Italic == 1))
+    Layout(const ScreenEffect& effect, int32_t align, int32_t colourKind, TextEngine& engine, Prompts& prompts,
+           bool temporary)
+        : effect_(effect), align_(align), colourKind_(colourKind), temporary_(temporary), engine_(engine),
+          prompts_(prompts), colour_(textColour(effect.Color)),
+          lf_(baseLogFont(effect.Font, effect.Bold == 1, effect.Italic == 1))
     {
     }
 
@@ -71,14 +50,16 @@ private:
     void drawLine(Bitmap& b, int top, int bandHeight, const WideString& line);
     void drawColumn(Bitmap& v, int left, int width, int extent, const AnsiString& line);
     int drawChar(Bitmap& v, const AnsiString& piece, int left, int width, int y);
+    int drawGlyph(Bitmap& v, const AnsiString& piece, int left, int width, int y);
     int measure(const AnsiString& text, int mode, int a, int b) const
     {
         return MeasureText(engine_, text, effect_.Font, a, b, mode, effect_.Bold == 1, effect_.Italic == 1);
     }
 
-    const ScreenEffect& effect_;
+    const ScreenEffect effect_;
     const int32_t align_;
     const int32_t colourKind_;
+    const bool temporary_;
     TextEngine& engine_;
     Prompts& prompts_;
     const Rgb colour_;
@@ -90,7 +71,11 @@ private:
 
 bool Layout::scrollWidth(int extent, int& width)
 {
-    width = (extent + kMargin + 7) / 8 * 8;
+    if (temporary_) {
+        width = extent + kMargin;
+        return true;
+    }
+    width = roundUp8(extent + kMargin);
     const int limit = colourKind_ == 0 ? kScrollLimitSingleColour : kScrollLimitOtherColours;
     if (width <= limit)
         return true;
@@ -194,8 +179,10 @@ void Layout::drawLine(Bitmap& b, int top, int bandHeight, const WideString& line
 
 bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiString line1, AnsiString line2)
 {
-    line1 = toFullWidth(line1);
-    line2 = toFullWidth(line2);
+    if (!temporary_) {
+        line1 = toFullWidth(line1);
+        line2 = toFullWidth(line2);
+    }
     lf_.lfHeight = effect_.SizeHeight;
     lf_.lfWidth = effect_.SizeWidth;
     create();
@@ -205,6 +192,7 @@ bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiStri
     const int mode = effect_.AutoSize;
     const bool scroll = mode != 1 && mode != 2 && effect_.Effect == 1;
     const int fixedA = 2 * effect_.SizeWidth;
+    const int startExtra = temporary_ ? 0 : 4; // the caption's search starts a little above the column
 
     // The first character height at which the line fits the column's length; fallback when none does.
     auto fitAlong = [&](const AnsiString& line, int start, int fallback, int measureMode, int across) {
@@ -217,13 +205,13 @@ bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiStri
     if (effect_.Row == 1) {
         int extent = 0;
         if (mode == 1) {
-            const int f = fitAlong(line1, vw + 4, vw, 1, 0);
+            const int f = fitAlong(line1, vw + startExtra, vw, 1, 0);
             lf_.lfHeight = f;
             lf_.lfWidth = 0;
             create();
             extent = measure(line1, 1, 0, f);
         } else if (mode == 2) {
-            const int f = fitAlong(line1, vw + 4, vw, 2, vw);
+            const int f = fitAlong(line1, vw + startExtra, vw, 2, vw);
             lf_.lfHeight = f;
             lf_.lfWidth = vw / 2;
             create();
@@ -250,7 +238,8 @@ bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiStri
     int extent1 = 0, extent2 = 0;
     if (mode == 1 || mode == 2) {
         const int across = mode == 1 ? 0 : colw;
-        const int f = std::min(fitAlong(line1, colw + 2, colw, mode, across), fitAlong(line2, colw + 2, colw, mode, across));
+        const int start = colw + startExtra / 2;
+        const int f = std::min(fitAlong(line1, start, colw, mode, across), fitAlong(line2, start, colw, mode, across));
         lf_.lfHeight = f;
         lf_.lfWidth = mode == 1 ? 0 : colw / 2;
         create();
@@ -298,8 +287,26 @@ void Layout::drawColumn(Bitmap& v, int left, int width, int extent, const AnsiSt
         y += drawChar(v, piece, left, width, y) + gap;
 }
 
+int Layout::drawGlyph(Bitmap& v, const AnsiString& piece, int left, int width, int y)
+{
+    // The fitted sizes: mode 1 gives F and 0, mode 2 F and half the column, mode 3 the fixed sizes.
+    const int fh = lf_.lfHeight;
+    const int fw = lf_.lfWidth;
+    LogFont glyph = lf_;
+    if (isDoubleBytePiece(piece)) {
+        glyph.lfWidth = effect_.AutoSize == 1 ? 0 : fw;
+    } else if (effect_.AutoSize != 1) {
+        glyph.lfHeight = 2 * fw;
+        glyph.lfWidth = fh / 2;
+    }
+    const FontRef font = engine_.createFont(glyph);
+    return drawGlyphPiece(v, *font, piece, left, width, y, colour_);
+}
+
 int Layout::drawChar(Bitmap& v, const AnsiString& piece, int left, int width, int y)
 {
+    if (temporary_)
+        return drawGlyph(v, piece, left, width, y);
     const bool mode2 = effect_.AutoSize == 2;
     if (isTurnedPunctuation(piece)) {
         lf_.lfEscapement = lf_.lfOrientation = kEscapementTurned;
@@ -380,6 +387,17 @@ void CaptionRenderer::ShowCaptions(const AnsiString& line1, const AnsiString& li
 
 CaptionOutcome CaptionRenderer::ShowCaption(ScreenId id, AnsiString line1, AnsiString line2)
 {
+    return showText(id, line1, line2, false, 0);
+}
+
+CaptionOutcome CaptionRenderer::ShowTempText(ScreenId id, AnsiString line1, AnsiString line2, int colourIndex)
+{
+    return showText(id, line1, line2, true, colourIndex);
+}
+
+CaptionOutcome CaptionRenderer::showText(ScreenId id, const AnsiString& line1, const AnsiString& line2,
+                                         bool temporary, int colourIndex)
+{
     const int i = screenIndex(id);
     if (screens_.ScreenKind[i] == 0)
         return CaptionOutcome::ScreenNotUsed;
@@ -387,13 +405,18 @@ CaptionOutcome CaptionRenderer::ShowCaption(ScreenId id, AnsiString line1, AnsiS
         hooks_.stopAnimations(id);
 
     const ScreenGeometry& geometry = screens_.Screen[i];
-    const ScreenEffect& effect = effects_.Screen[i];
+    ScreenEffect effect = effects_.Screen[i];
+    if (temporary) {
+        // The dialog's colour index as the text-effect colour it draws; letters are never spread.
+        effect.Color = colourIndex == 0 ? 1 : colourIndex == 1 ? 2 : 3;
+        effect.Zjj = 0;
+    }
     const int w = geometry.ScreenWidth;
     const int h = geometry.ScreenHeight;
     const bool portrait = id == ScreenId::Vertical;
     const bool horizontalText = portrait ? screens_.Flash[i] != 2 : screens_.Flash[i] == 1;
     Bitmap& frame = surfaces_.FrameBitmap[i];
-    Layout layout(effect, effects_.Align, geometry.ScreenStyle, text_, prompts_);
+    Layout layout(effect, effects_.Align, geometry.ScreenStyle, text_, prompts_, temporary);
 
     if (horizontalText && !portrait) {
         if (!layout.horizontal(frame, w, h, line1, line2))
@@ -414,19 +437,33 @@ CaptionOutcome CaptionRenderer::ShowCaption(ScreenId id, AnsiString line1, AnsiS
             return CaptionOutcome::Refused;
         turnCounterClockwise(column, frame);
     }
+    // A temporary text leaves the floating preview window alone, and with a moving effect the signs too.
+    const OutputRules rules = temporary ? OutputRules{false, false, false, true} : OutputRules{false, true, true, true};
+    return output(id, effect.Effect, rules);
+}
 
+CaptionOutcome CaptionRenderer::output(ScreenId id, int effect, OutputRules rules)
+{
+    const int i = screenIndex(id);
     if (!surfaces_.PreviewVisible[i])
         return CaptionOutcome::DrawnOnly;
 
+    const int w = screens_.Screen[i].ScreenWidth;
+    const int h = screens_.Screen[i].ScreenHeight;
+    const bool portrait = id == ScreenId::Vertical;
+    const Bitmap& frame = surfaces_.FrameBitmap[i];
     Bitmap& preview = surfaces_.PreviewImage[i];
     Bitmap& led = led_.screen(id).LedBitmap;
-    if (effect.Effect != 0) {
+    if (effect != 0) {
         // The cards animate the whole strip themselves; the preview replays it from the frame.
         preview.fill(kBlack);
-        if (hooks_.clearPreviewWindow)
+        if (rules.previewWindow && hooks_.clearPreviewWindow)
             hooks_.clearPreviewWindow(id);
-        if (hooks_.startCaptionAnimation)
-            hooks_.startCaptionAnimation(id);
+        const auto& start = rules.advertAnimation ? hooks_.startAdvertAnimation : hooks_.startCaptionAnimation;
+        if (start)
+            start(id);
+        if (!rules.ledWhenMoving)
+            return CaptionOutcome::NotHandedOver;
         if (portrait) {
             turnCounterClockwiseInto(frame, led, std::max(frame.height(), h), w);
         } else {
@@ -434,6 +471,8 @@ CaptionOutcome CaptionRenderer::ShowCaption(ScreenId id, AnsiString line1, AnsiS
             led.resize(ledWidth, h);
             copyRect(frame, led, ledWidth, h);
         }
+        if (!rules.handOver)
+            return CaptionOutcome::NotHandedOver;
         led_.HandOverFrame(id);
         return CaptionOutcome::HandedOver;
     }
@@ -445,8 +484,9 @@ CaptionOutcome CaptionRenderer::ShowCaption(ScreenId id, AnsiString line1, AnsiS
         led.resize(w, h);
         copyRect(preview, led, w, h);
     }
-    led_.HandOverFrame(id);
-    if (hooks_.showPreviewWindow)
+    if (rules.handOver)
+        led_.HandOverFrame(id);
+    if (rules.previewWindow && hooks_.showPreviewWindow)
         hooks_.showPreviewWindow(id, frame, preview.width(), preview.height());
-    return CaptionOutcome::HandedOver;
+    return rules.handOver ? CaptionOutcome::HandedOver : CaptionOutcome::NotHandedOver;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The caption renderer of all three screens, written once with the screen as data: it draws two caption
-// lines into the screen's frame bitmap (portrait on the vertical screen), shows the result in the main
-// window's preview image, fills the landscape LED bitmap and hands it to the card link.
+// The renderers of all three screens, written once with the screen as data: they draw two lines into the
+// screen's frame bitmap (portrait on the vertical screen), show the result in the main window's preview
+// image and fill the landscape LED bitmap. Captions and temporary texts are handed to the card link;
+// adverts are left in the LED bitmap for the offline senders.
 
 #include "app/Screens.h"
 #include "app/Settings.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 class Prompts;
 class TLedThread;
@@ -33,6 +35,8 @@ struct CaptionAnimationHooks {
     std::function<void(ScreenId)> stopAnimations;
     // A moving effect: start TimerEffectN with Tag 0 and 50 ms (it replays FrameBitmap of the screen).
     std::function<void(ScreenId)> startCaptionAnimation;
+    // An advert with a moving effect: start TimerEffectGuanggaoN with Tag 0 and 50 ms.
+    std::function<void(ScreenId)> startAdvertAnimation;
     // The floating preview window, when visible: fill black (moving effect), or stretch the frame's
     // rectangle (0, 0, width, height) onto its whole image (static frame).
     std::function<void(ScreenId)> clearPreviewWindow;
@@ -44,7 +48,26 @@ enum class CaptionOutcome {
     Refused,       // a scrolled line passed the limit: message shown, nothing handed over
     DrawnOnly,     // preview image hidden: frame drawn, nothing copied or handed over
     HandedOver,
+    NotHandedOver, // previews (and an advert's LED bitmap) drawn, nothing handed over
 };
+
+// What an advert takes of the advert dialog's controls.
+struct AdvertSettings {
+    std::string face;            // the selected face (UTF-8); empty when none is selected
+    std::string sizeText = "12"; // points, as the size box shows them
+    bool bold = false;
+    bool italic = false;
+    int colourIndex = 0; // 0 red, 1 green, any other yellow
+    bool oneRow = true;
+    int effect = 1; // 0 static, 1 scroll, 2 to 5 moves
+};
+
+// The drawing colour of the advert dialog's colour index (also a temporary text's colour).
+Rgb advertColour(int colourIndex);
+// The size box's text as points: a whole number above 0, otherwise 12.
+int advertPointSize(const std::string& sizeText);
+// Points to pixels at the display's 96 dots per inch, rounded (12 points are 16 pixels).
+int pointsToPixels(int points);
 
 class CaptionRenderer {
 public:
@@ -59,7 +82,26 @@ public:
     // The three in the callers' order _h, _s, _x; two empty lines render blank frames.
     void ShowCaptions(const AnsiString& line1, const AnsiString& line2);
 
+    // A temporary text: the screen's text settings with the advert dialog's colour, no even spacing and no
+    // full-width forms; a scrolled line is never refused. With a moving effect only the preview is
+    // animated: the LED bitmap keeps its picture and nothing is handed over.
+    CaptionOutcome ShowTempText(ScreenId id, AnsiString line1, AnsiString line2, int colourIndex);
+    // An advert in the dialog's own font, never fitted; its frame and LED bitmap are left for the offline
+    // senders and nothing is handed over.
+    CaptionOutcome RenderAdvert(ScreenId id, AnsiString line1, AnsiString line2, const AdvertSettings& advert);
+
 private:
+    // What the output stage does after the layout, by kind of frame.
+    struct OutputRules {
+        bool advertAnimation; // a moving effect starts the advert timer instead of the caption timer
+        bool ledWhenMoving;   // a moving frame still fills the LED bitmap
+        bool previewWindow;   // the floating preview window follows
+        bool handOver;
+    };
+    CaptionOutcome output(ScreenId id, int effect, OutputRules rules);
+    CaptionOutcome showText(ScreenId id, const AnsiString& line1, const AnsiString& line2, bool temporary,
+                            int colourIndex);
+
     const ScreenSettings& screens_;
     const EffectSettings& effects_;
     CaptionSurfaces surfaces_;

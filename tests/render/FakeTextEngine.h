@@ -1,6 +1,6 @@
 #pragma once
-// A text engine with exact, predictable metrics for layout tests: the cell is lfHeight tall (16 when not
-// positive); a narrow character advances lfWidth (half the cell, at least 1, when 0), a wide one (U+2E80
+// A text engine with exact, predictable metrics for layout tests: the cell is lfHeight tall (16 when 0; a
+// negative lfHeight is the em height, and the cell adds a quarter of it as internal leading); a narrow character advances lfWidth (half the cell, at least 1, when 0), a wide one (U+2E80
 // and up) twice lfWidth (the cell height when 0); bold adds one. Each character is drawn as a solid box
 // one pixel narrower than its advance (at least one pixel) over the whole cell. Every created font is
 // recorded.
@@ -14,7 +14,10 @@ class FakeTextEngine : public TextEngine {
 public:
     std::vector<LogFont> created;
 
-    static int cell(const LogFont& lf) { return lf.lfHeight > 0 ? lf.lfHeight : 16; }
+    static int cell(const LogFont& lf)
+    {
+        return lf.lfHeight > 0 ? lf.lfHeight : lf.lfHeight < 0 ? -lf.lfHeight + -lf.lfHeight / 4 : 16;
+    }
     static int advance(const LogFont& lf, char32_t c)
     {
         int narrow = lf.lfWidth > 0 ? lf.lfWidth : std::max(1, cell(lf) / 2);

@@ -56,7 +56,8 @@ struct RenderRig {
     } surfaces;
     TLedThread led{true, {}};
     FakePrompts prompts;
-    std::vector<std::string> events; // "stop_h", "start_s" ...
+    std::vector<std::string> events; // "stop_h", "start_s", "advert_x" ...
+    bool recordWindows = false;      // also "clear_h" and "window_h" for the floating preview window
     TextEngine& text;
     CaptionRenderer renderer;
 
@@ -83,6 +84,17 @@ struct RenderRig {
         h.startCaptionAnimation = [this](ScreenId id) {
             events.push_back(std::string("start") + screenInfo(id).suffix);
         };
+        h.startAdvertAnimation = [this](ScreenId id) {
+            events.push_back(std::string("advert") + screenInfo(id).suffix);
+        };
+        h.clearPreviewWindow = [this](ScreenId id) {
+            if (recordWindows)
+                events.push_back(std::string("clear") + screenInfo(id).suffix);
+        };
+        h.showPreviewWindow = [this](ScreenId id, const Bitmap&, int, int) {
+            if (recordWindows)
+                events.push_back(std::string("window") + screenInfo(id).suffix);
+        };
         return h;
     }
 
@@ -107,5 +119,14 @@ struct RenderRig {
     CaptionOutcome show(ScreenId id, const std::string& line1Utf8, const std::string& line2Utf8 = "")
     {
         return renderer.ShowCaption(id, gbk(line1Utf8), gbk(line2Utf8));
+    }
+    CaptionOutcome temp(ScreenId id, const std::string& line1Utf8, const std::string& line2Utf8 = "", int colour = 0)
+    {
+        return renderer.ShowTempText(id, gbk(line1Utf8), gbk(line2Utf8), colour);
+    }
+    AdvertSettings advert;
+    CaptionOutcome ad(ScreenId id, const std::string& line1Utf8, const std::string& line2Utf8 = "")
+    {
+        return renderer.RenderAdvert(id, gbk(line1Utf8), gbk(line2Utf8), advert);
     }
 };

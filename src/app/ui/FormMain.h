@@ -41,6 +41,8 @@ class CaptionKeyFilter;
 class GlobalHotKey;
 class TLedThread;
 class CaptionRenderer;
+struct AdvertSettings;
+
 class TPreviewForm;
 struct AppWindows;
 
@@ -307,6 +309,35 @@ public:
     void wireParamCommands();
     // ---- end of the screen parameters ----
 
+    // ---- Temporary texts, the clear hot key and adverts (src/render/ui/MainAdverts.cpp) ----
+    // Temporary text (GBK lines) with each screen's text settings and the advert dialog's colour.
+    void ShowTempText(ScreenId screen, const std::string& line1, const std::string& line2);
+    void ShowTempText_h(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Horizontal, line1, line2); }
+    void ShowTempText_s(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Vertical, line1, line2); }
+    void ShowTempText_x(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Small, line1, line2); }
+    // Advert (GBK lines) in the advert dialog's font into FrameBitmap_* and LedBitmap_*, not handed over.
+    void RenderAdvert(ScreenId screen, const std::string& line1, const std::string& line2);
+    void RenderAdvert_h(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Horizontal, line1, line2); }
+    void RenderAdvert_s(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Vertical, line1, line2); }
+    void RenderAdvert_x(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Small, line1, line2); }
+    // The advert dialog's two lines on all three screens; also what the offline dialog's send calls.
+    void RenderAdverts();
+    AdvertSettings advertSettings() const;
+    // F6: the temporary text; F4 (the global hot key, connected by wireAboutHandlers): blank frames on
+    // every used screen.
+    void MenuSendTempTextClick();
+    void WMHotKey();
+    // The offline advert: access prompt, the advert dialog, the renderers, then the offline senders.
+    void MenuBackTextClick();
+    // True when answer is the restricted access level's code; RestrictedAccessCheck decides, and with it
+    // unset no answer is accepted.
+    bool checkRestrictedAccess(const std::string& answer);
+    std::function<bool(const std::string&)> RestrictedAccessCheck;
+    // TLedThread::SendOfflineAdvert_h/_s/_x by screen; called only for used screens; unset sends nothing.
+    std::function<void(ScreenId)> SendOfflineAdvert;
+    void wireAdvertHandlers();
+    // ---- end of the temporary texts and adverts ----
+
     // ---- Text effects, preview animations and preview windows (src/render/ui) ----
     // TimerEffect1..3 replay a caption or temporary text, TimerEffectGuanggao1..3 an advert, from
     // FrameBitmap into Image1..3 and the open preview window; the Tag is the offset into the frame.
@@ -345,7 +376,6 @@ public:
     // Keeps ProgressBarStatus parked, hidden, over the status bar's second panel; runs whenever that
     // panel is laid out or painted.
     void StatusBar1DrawPanel();
-    void WMHotKey();            // the global F4
     void wireAboutHandlers();
     // ---- end of the about block ----
 

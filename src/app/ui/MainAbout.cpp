@@ -101,7 +101,3 @@ void TMainForm::StatusBar1DrawPanel()
     ProgressBarStatus->hide();
 }
 
-void TMainForm::WMHotKey()
-{
-    MenuClearScreenClick(); // the global F4 is the clear-screen command
-}

@@ -60,6 +60,7 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     w->MainForm->wireEffects();
     w->MainForm->wireCaptionHandlers();
     w->MainForm->wireEditingHandlers();
+    w->MainForm->wireAdvertHandlers();
     w->key_Form->show();
     w->MainForm->wireCardLink();
     w->MainForm->wireParamCommands();

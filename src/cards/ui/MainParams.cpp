@@ -42,6 +42,10 @@ void TMainForm::wireParamCommands()
     param.searchCards = [this](ScreenId id) { get_list(id); };
     param.cardChosen = [this](ScreenId id) { gaib_cans(id); };
     LedThread->ParamFileDirectory = AppDir + "data";
+    // The offline advert opens with the restricted level's code only.
+    RestrictedAccessCheck = [this](const std::string& answer) {
+        return AccessCodes::load(accessCodesPath()).matches(ParamAccess::Restricted, answer);
+    };
 
     // No exception may leave a slot.
     auto bind = [this](auto* sender, auto signal, void (TMainForm::*handler)()) {
@@ -222,12 +226,5 @@ void TMainForm::MenuSynSwitchClick()
     Windows->tuojiForm->show();
 }
 
-void TMainForm::MenuClearScreenClick()
-{
-    if (Connected == 0) {
-        Services.prompts.message("信息", "请先连接字幕机再发送清屏命令。", PromptIcon::Information);
-        return;
-    }
-    renderBlank();
-    setStatusText(2, "发送清除屏幕命令完毕");
-}
+// The menu item and the global F4 are one command.
+void TMainForm::MenuClearScreenClick() { WMHotKey(); }

@@ -1,6 +1,9 @@
 #include "render/ui/FormTemp.h"
 
 #include "captions/CaptionFiles.h"
+#include "platform/Ansi.h"
+#include "platform/GdiText.h"
+#include "render/TextMeasure.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,10 +56,7 @@ TTempForm::TTempForm()
 
     auto* font = new QFormLayout;
     ComboBox1 = named(new QComboBox, "ComboBox1");
-    ComboBox1->addItems({"宋体", "黑体"});
-    ComboBox1->setCurrentIndex(std::max(0, ComboBox1->findText("宋体")));
     ColorBox1 = named(new QComboBox, "ColorBox1");
-    fillColourList(ColorBox1, true);
     ComboBoxSize = named(new QComboBox, "ComboBoxSize");
     ComboBoxSize->setEditable(true);
     for (int size = 8; size <= 50; ++size)
@@ -110,4 +110,42 @@ TTempForm::TTempForm()
     page->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button3, &QPushButton::clicked, this, &TTempForm::Button3Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &TTempForm::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &TTempForm::Edit2Change);
+    FormCreate(GdiText::shared().faceNames());
+}
+
+void TTempForm::FormCreate(const std::vector<std::string>& faces)
+{
+    ComboBox1->clear();
+    for (const std::string& face : faces)
+        if (!face.empty() && face.front() != '@')
+            ComboBox1->addItem(QString::fromStdString(face));
+    ComboBox1->setCurrentIndex(ComboBox1->findText("宋体", Qt::MatchExactly));
+    fillColourList(ColorBox1, true);
+    ColorBox1->setCurrentIndex(0);
+    Edit1->clear();
+    Edit2->clear();
+    Edit1Change(); // clear() of an empty edit signals nothing
+}
+
+void TTempForm::FormShow()
+{
+    const int chosen = ColorBox1->currentIndex();
+    const bool colours = !HorizontalColourKind || HorizontalColourKind() != 0;
+    fillColourList(ColorBox1, colours);
+    ColorBox1->setCurrentIndex(chosen >= 0 && chosen < ColorBox1->count() ? chosen : 0);
+}
+
+void TTempForm::Edit1Change()
+{
+    auto present = [](const QLineEdit* edit) { return !isBlankLine(utf8ToAnsiLossy(edit->text().toStdString())); };
+    Button1->setEnabled(present(Edit1) || present(Edit2));
+}
+
+void TTempForm::Button3Click()
+{
+    if (OnPreview)
+        OnPreview();
 }

@@ -6,6 +6,10 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -16,6 +20,21 @@ class QSpinBox;
 class TTempForm : public QDialog {
 public:
     TTempForm();
+
+    // Face list from the installed faces (without the vertical-writing "@" variants), "宋体" selected when
+    // offered; red chosen; both lines empty.
+    void FormCreate(const std::vector<std::string>& faces);
+    // Before every showing: the colour list by the horizontal screen's colour kind, the choice kept when
+    // the new list has it.
+    void FormShow();
+    // "确定" is enabled exactly while line 1 or line 2 holds a visible character.
+    void Edit1Change();
+    void Edit2Change() { Edit1Change(); }
+    // "预览": the adverts as the controls stand; the dialog stays open.
+    void Button3Click();
+
+    std::function<int()> HorizontalColourKind; // ScreenStyle1 of the working screen settings
+    std::function<void()> OnPreview;
 
     QRadioButton *RadioButtonRow1A, *RadioButtonRow1B;
     QComboBox* ComboBox1;   // face

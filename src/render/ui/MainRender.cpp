@@ -13,6 +13,7 @@ void TMainForm::CreateRenderer()
     CaptionAnimationHooks hooks;
     hooks.stopAnimations = [this](ScreenId id) { stopAnimations(id); };
     hooks.startCaptionAnimation = [this](ScreenId id) { startCaptionAnimation(id); };
+    hooks.startAdvertAnimation = [this](ScreenId id) { startAdvertAnimation(id); };
     hooks.clearPreviewWindow = [this](ScreenId id) {
         if (TPreviewForm& window = previewForm(id); window.isVisible())
             window.fillBlack();

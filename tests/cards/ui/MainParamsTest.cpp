@@ -104,6 +104,9 @@ TEST_F(ParamApp, DefaultCodesAreCreatedAndKeptOnlyAsHashes)
     EXPECT_EQ(stored.find("=520"), std::string::npos);
     EXPECT_EQ(stored.find("=123"), std::string::npos);
     EXPECT_EQ(AccessCodes::load(path).check(kDefaultRestrictedCode), ParamAccess::Restricted);
+    // The offline advert takes the restricted level's code only.
+    EXPECT_TRUE(main->checkRestrictedAccess(kDefaultRestrictedCode));
+    EXPECT_FALSE(main->checkRestrictedAccess(kDefaultFullCode));
 }
 
 TEST_F(ParamApp, ConfirmedDialogTakesTheControlsWithTextDirectionsAndApplies)

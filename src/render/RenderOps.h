@@ -1,0 +1,26 @@
+#pragma once
+// Pixel operations that the caption, temporary-text and advert renderers share.
+
+#include "platform/Ansi.h"
+#include "platform/Bitmap.h"
+#include "platform/GdiText.h"
+
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr int kMargin = 3; // a text fits when its extent plus this is at most the length
+
+// Copies the overlap of the rectangles (0, 0, width, height) of both bitmaps.
+void copyRect(const Bitmap& source, Bitmap& target, int width, int height);
+// Copies the whole source with its top-left at (x, y) of target; what falls outside target is dropped.
+void blit(const Bitmap& source, Bitmap& target, int x, int y);
+// result(x, y) = source(result height - 1 - y, x) for a result of the given size; black outside source.
+void turnCounterClockwiseInto(const Bitmap& source, Bitmap& result, int width, int height);
+// n, or the next multiple of 8 above it.
+int roundUp8(int n);
+// A piece whose first byte starts a double-byte character of the system code page.
+bool isDoubleBytePiece(const AnsiString& piece);
+
+// Draws one character of a column through a glyph bitmap as large as its extent in font, centred across
+// the column (left, width): a double-byte character upright, any other turned a quarter clockwise.
+// Returns its advance down the column: the glyph's height, or its width when turned.
+int drawGlyphPiece(Bitmap& column, const TextFont& font, const AnsiString& piece, int left, int width, int y,
+                   Rgb colour);
