@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ class CaptionKeyFilter;
 class GlobalHotKey;
 class TLedThread;
 class CaptionRenderer;
+class OfflineReport;
 struct AppWindows;
 
 class TMainForm : public QMainWindow {
@@ -229,6 +231,22 @@ public:
     // One worker line for the communication monitor; kept only while the monitor is visible.
     void appendMonitorLine(const std::string& line);
     // ---- end of the live card link ----
+
+    // ---- Offline data, the offline dialog and the offline images (src/offline/ui) ----
+    // Regenerates the offline caption files of the used screens from the whole playlist, logging into the
+    // offline dialog's memo.
+    void MakeOfflineCaptionFiles();
+    // The hidden "设置脱机图像..." command: one picture per screen sent in place of the advert.
+    void MenuBackImageClick();
+    // Whether an entry is the access code of the screen-parameter dialog's restricted level; no entry
+    // opens the picture command until it is given.
+    std::function<bool(const std::string&)> RestrictedAccessCode;
+    // Renders the advert dialog's two lines into the three screens' LED bitmaps.
+    void RenderAdverts();
+    // Gives LedThread the dialog's memo and the advert settings, and connects the two offline dialogs.
+    void wireOffline();
+    std::shared_ptr<OfflineReport> OfflineMemo;
+    // ---- end of offline data ----
 
 protected:
     // Closing the main window ends the program, also while other windows are still shown.

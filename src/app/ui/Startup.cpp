@@ -60,5 +60,6 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     w->MainForm->wireCaptionHandlers();
     w->key_Form->show();
     w->MainForm->wireCardLink();
+    w->MainForm->wireOffline();
     return w;
 }

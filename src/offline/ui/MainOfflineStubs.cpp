@@ -1,0 +1,3 @@
+#include "app/ui/FormMain.h"
+
+void TMainForm::RenderAdverts() {}
