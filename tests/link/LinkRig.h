@@ -3,6 +3,7 @@
 // cards on 127.0.0.2 answering on ports of the test's own.
 
 #include "cardsim/CardSim.h"
+#include "cardsim/Loopback.h"
 #include "cards/CardNet.h"
 #include "cards/LedThread.h"
 #include "platform/Prompts.h"
@@ -48,17 +49,10 @@ struct LinkRig {
 
     LinkRig()
     {
-        std::array<uint16_t, 3> cardPorts{cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
-        config.localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
-        config.destination = "127.0.0.2";
-        config.hostPorts = {cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
-        config.cardPorts = cardPorts;
+        cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.2");
+        config = loopback.net;
         net = std::make_unique<CardNet>(tables, config);
-        cardsim::Options o;
-        o.address = "127.0.0.2";
-        o.cardPorts = cardPorts;
-        o.broadcastAddress = "127.0.0.250";
-        sim = std::make_unique<cardsim::CardSim>(o);
+        sim = std::make_unique<cardsim::CardSim>(loopback.sim);
 
         settings.used = {true, false, false};
         settings.colourKind = {1, 1, 1};

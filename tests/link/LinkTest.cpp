@@ -275,3 +275,26 @@ TEST(LinkWorker, SmallFrameGoesAsOneTailPacketPerPlane)
     }
     EXPECT_EQ(rig.sim->card(card).frames[0].image, picture);
 }
+
+TEST(LinkWorker, RedPacketThreeTimingOutEndsTheCardsFrameUntilTheNextReconnect)
+{
+    LinkRig rig;
+    const int card = rig.addCard(ScreenId::Horizontal, 1, {.dropPagesFrom = 12}); // red packet 3 and all green
+    ASSERT_TRUE(rig.sim->start());
+    rig.led->ConnectCards();
+    rig.handOver(ScreenId::Horizontal, testPicture(0));
+    ASSERT_TRUE(eventually([&] { return rig.monitorLines().size() == 1; }));
+    EXPECT_EQ(rig.monitorLines(), std::vector<std::string>{"横屏00-1A-2B-3C-4D-01发送红色第3个数据包超时"});
+    std::vector<int> expected{0, 4, 8};
+    expected.insert(expected.end(), 20, 12);
+    EXPECT_EQ(pagesOf(rig.datagramsTo(1, kFrameData)), expected) << "20 tries, then nothing more to the card";
+    EXPECT_EQ(rig.datagramsTo(1, kSwitch).size(), 0u);
+    EXPECT_EQ(rig.led->CardConnected_h()[0], 0);
+
+    rig.sim->setBehaviour(card, {});
+    rig.sim->clearReceived();
+    rig.handOver(ScreenId::Horizontal, testPicture(1));
+    ASSERT_TRUE(rig.framesReached(card, 1));
+    EXPECT_EQ(rig.datagramsTo(1, kConnect).size(), 1u);
+    EXPECT_EQ(rig.sim->card(card).frames[0].image, testPicture(1));
+}

@@ -177,6 +177,12 @@ CardState CardSim::card(int index) const
     return cards_.at(index);
 }
 
+size_t CardSim::frameCount(int index) const
+{
+    std::lock_guard lock(mutex_);
+    return cards_.at(index).frames.size();
+}
+
 std::vector<Datagram> CardSim::received() const
 {
     std::lock_guard lock(mutex_);
@@ -296,7 +302,9 @@ void CardSim::handle(int portIndex, const std::vector<uint8_t>& d, const std::st
         if (!search && (d.size() < 8 || !std::equal(c.config.mac.begin(), c.config.mac.end(), d.begin() + 2)))
             continue;
         Behaviour& b = c.config.behaviour;
-        if (b.dropNext > 0 || b.dropCommands.count(command)) {
+        const bool pageDropped = command == 0x03 && b.dropPagesFrom >= 0 && d.size() >= 10 &&
+                                 (d[8] | d[9] << 8) >= b.dropPagesFrom;
+        if (b.dropNext > 0 || b.dropCommands.count(command) || pageDropped) {
             if (b.dropNext > 0)
                 --b.dropNext;
             received_.back().dropped = true;

@@ -1,10 +1,29 @@
 #pragma once
-#include "app/ui/Shell.h"
+#include "platform/Ansi.h"
 
 #include <QDialog>
 
-// The about box; its texts come with the branding.
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The about box: the supplier's banner and address, deciphered by the main window each time it is shown.
 class TAboutForm : public QDialog {
 public:
-    TAboutForm() { setupShell(this, "AboutForm", "关于", {360, 220}); }
+    TAboutForm();
+
+    QLabel* Panel1;
+    QLabel* Image1;
+    QLabel *Label3, *Label5, *Label2, *Label1;
+    QFrame* Bevel1;
+    QPushButton* Button1;
+
+    AnsiString LinkAddress; // opened by a click on the address
+
+    void Label2MouseEnter();
+    void Label2MouseLeave();
+    void Label2Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -1,5 +1,6 @@
 #include "app/ui/FormMain.h"
 
+#include "app/Branding.h"
 #include "app/ConfigFile.h"
 #include "app/Machinemac.h"
 #include "cards/LedThread.h"
@@ -78,17 +79,13 @@ TMainForm::TMainForm(AppServices& services) : Services(services)
     buildToolBar();
     buildStatusBar();
     buildCentre();
+    wirePlayback();
     resize(1008, 646);
     connect(MenuExit, &QAction::triggered, this, &QWidget::close);
     connect(ButtonExit, &QToolButton::clicked, this, &QWidget::close);
     connect(N6, &QAction::triggered, this, &TMainForm::N6Click);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-
-    TimerSpectrum.setInterval(100);
-    TimerAutoPlay.setSingleShot(true);
-    TimerPlayNext.setSingleShot(true);
-    connect(&TimerSpectrum, &QTimer::timeout, this, &TMainForm::TimerSpectrumTimer);
 
     try {
         FormCreate();
@@ -99,9 +96,7 @@ TMainForm::TMainForm(AppServices& services) : Services(services)
 
 TMainForm::~TMainForm()
 {
-    CaptionRender.reset();
-    LedThread.reset();
-    delete ProgressBarStatus; // created without a parent until the status bar takes it
+    FormDestroy();
 }
 
 void TMainForm::buildMenus()
@@ -345,6 +340,9 @@ void TMainForm::FormCreate()
     CaptionFilePath.clear();
     CaptionLines.clear();
     PageControl1->setCurrentIndex(0);
+    BrandBanner = builtInBrand().banner;
+    BrandAddress = builtInBrand().address;
+    BrandLink = builtInBrand().link;
 
     if (!comInitialize()) {
         Services.prompts.message(kAppTitle, "初始化COM接口失败！", PromptIcon::None);
@@ -390,7 +388,7 @@ void TMainForm::startAudio()
     }
     if (!AudioAvailable)
         return;
-    MetersBuilt = true;
+    buildMeters();
     PlayState = 0;
     AudioLengthBytes = 0;
     AudioLengthSecs = 0;
@@ -505,9 +503,4 @@ void TMainForm::N6Click()
     cfg.HotKey = "Ctrl+Shift+F8";
     if (!CreateShortcut(cfg))
         Services.prompts.message(kAppTitle, "创建快捷方式失败!", PromptIcon::None);
-}
-
-void TMainForm::TimerSpectrumTimer()
-{
-    // The play position, meters and timed captions come with playback.
 }

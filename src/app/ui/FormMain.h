@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/ui/AppServices.h"
 #include "captions/CaptionRows.h"
+#include "captions/Playback.h"
 #include "cards/CardNet.h"
 #include "cards/LedThread.h"
 #include "platform/Bitmap.h"
@@ -42,7 +43,7 @@ class CaptionRenderer;
 class OfflineReport;
 struct AppWindows;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, private PlaybackHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
@@ -60,15 +61,6 @@ public:
     ScreenSettings DefaultScreenSettings;
     EffectSettings DefaultEffectSettings;
     std::string BrandBanner, BrandAddress, BrandLink;
-    std::string AudioFilePath;
-    uint32_t AudioStream = 0;
-    bool MetersBuilt = false;
-    std::array<float, 512> FftBuffer{};
-    int PlayState = 0; // 0 nothing loaded, 1 loaded, 2 playing, 3 paused, 4 recording times
-    int AudioLengthBytes = 0;
-    int64_t AudioLengthSecs = 0;
-    std::vector<int> CaptionTimes;
-    int NextTimedRow = 0;
     std::string AppDir;
     QProgressBar* ProgressBarStatus = nullptr;
     std::array<Bitmap, 3> FrameBitmap; // FrameBitmap_h, _s, _x
@@ -77,7 +69,6 @@ public:
     // OfflineBuildMode lives on the link thread object (LedThread->OfflineBuildMode): the hand-over reads it.
 
     // Program-wide values kept here so that a test can start the program more than once.
-    bool AudioAvailable = true;
     std::unique_ptr<TLedThread> LedThread;
 
     // Set when the creation handler ended the program (no adapter, no COM): nothing else runs.
@@ -85,16 +76,31 @@ public:
     AppWindows* Windows = nullptr;
     AppServices& Services;
 
+    // Playback owns the play state, the stream and the meters; the window's names for them read and write
+    // through to it.
+    Playback playback{Services.audio, *this};
+    bool& AudioAvailable = playback.AudioAvailable; // program-wide: cleared at start without audio
+    int& PlayState = playback.PlayState; // 0 nothing loaded, 1 loaded, 2 playing, 3 paused, 4 recording times
+    std::string& AudioFilePath = playback.AudioFilePath;
+    AudioHandle& AudioStream = playback.AudioStream;
+    uint32_t& AudioLengthBytes = playback.AudioLengthBytes;
+    int64_t& AudioLengthSecs = playback.AudioLengthSecs;
+    std::vector<int32_t>& CaptionTimes = playback.CaptionTimes;
+    int& NextTimedRow = playback.NextTimedRow;
+    SpectrumBuffer& FftBuffer = playback.FftBuffer;
+    std::unique_ptr<TSpectrum>& SpectrumDisplay = playback.SpectrumDisplay;
+    std::unique_ptr<TVolume>& LevelMeter = playback.LevelMeter;
+
     void FormCreate();
     void RefreshControls();
     void N6Click();
-    void TimerSpectrumTimer();
 
     // Settings file and the first show (src/app/ui/MainSettings.cpp).
     void FormShow();
     // Closing (src/app/ui/MainClose.cpp): release the cards, offer to save, stop the worker, write settings.
     void FormCloseQuery();
     void FormClose();
+    void FormDestroy();
     std::string ReadSettingsFile(); // returns the last playlist
     void WriteSettingsFile();
     void SyncParamForm();
@@ -212,12 +218,19 @@ public:
 
     void wireCaptionHandlers();
 
-    // ---- Handlers other subsystems provide (placeholders in src/captions/ui/MainStubs.cpp) ----
+    // ---- end of the caption block ----
+
+    // ---- Playback (src/captions/ui/MainPlayback.cpp) ----
     void CButtonPlayClick();
     void CButtonPlayFromHereClick();
     void CButtonPauseClick();
     void CButtonStopClick();
-    // ---- end of the caption block ----
+    // Any mouse button at x on ProgressBarPlay.
+    void ProgressBarPlayMouseDown(int x);
+    void TimerSpectrumTimer();
+    void TimerAutoPlayTimer();
+    void TimerPlayNextTimer();
+    // ---- end of playback ----
 
     // ---- Live card link (src/link/ui) ----
     // The connect toggle of ButtonSent, MenuSent (F5) and the control bar: opens or closes the link.
@@ -248,6 +261,19 @@ public:
     std::shared_ptr<OfflineReport> OfflineMemo;
     // ---- end of offline data ----
 
+    // ---- About box and small commands of the main window (src/app/ui/MainAbout.cpp) ----
+    void MenuAboutClick();      // help menu "关于..."
+    void LabelSoftNameClick();  // opens the supplier's address; no control offers it
+    void MenuHelpDocClick();    // help menu "帮助..."
+    void N7Click();             // help menu "通讯监测"
+    void ListViewFileListClick();
+    // Keeps ProgressBarStatus parked, hidden, over the status bar's second panel; runs whenever that
+    // panel is laid out or painted.
+    void StatusBar1DrawPanel();
+    void WMHotKey();            // the global F4
+    void wireAboutHandlers();
+    // ---- end of the about block ----
+
 protected:
     // Closing the main window ends the program, also while other windows are still shown.
     void closeEvent(QCloseEvent* event) override;
@@ -262,6 +288,8 @@ private:
     GlobalHotKey* hotKey_ = nullptr;
     // Caption block.
     void wirePlaylistHandlers();
+    // The handler as a slot that reports an exception in the outcome panel instead of letting it out.
+    std::function<void()> guardedHandler(void (TMainForm::*handler)());
     void connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool));
     bool loadPlainCaptions(const Result<::CaptionLines>& lines, bool (TMainForm::*fillRows)());
     void saveUnderChosenName(const char* title);
@@ -272,11 +300,33 @@ private:
     void rebuildEntryItems();
     void selectEntry(int index);
     void unloadEntry();
-    void openAudio();
     void moveEntry(bool up);
     void renderBlank();
     EffectSettings& workingEffects();
     ScreenSettings& workingScreen();
+
+    // Playback's view of the window.
+    void wirePlayback();
+    void buildMeters();
+    PlaybackOptions playbackOptions() override;
+    bool connected() override;
+    void menuSentClick() override;
+    int captionRowCount() override;
+    AnsiString captionKey(int row) override;
+    int selectedCaptionRow() override;
+    void selectCaptionRow(int row) override;
+    int playlistCount() override;
+    int selectedPlaylistEntry() override;
+    void selectPlaylistEntry(int entry) override;
+    void setProgress(int percent) override;
+    void setAutoPlayInterval(int milliseconds) override;
+    void setAutoPlayEnabled(bool enabled) override;
+    void setPlayNextInterval(int milliseconds) override;
+    void setPlayNextEnabled(bool enabled) override;
+    void refreshControls() override;
+    void processMessages() override;
+    void recordStop() override;
+    void metersDrawn() override;
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.

@@ -3,7 +3,12 @@
 #include "captions/CaptionFiles.h"
 #include "cards/LedThread.h"
 #include "cards/ui/FormParam.h"
+#include "platform/AudioLib.h"
+#include "platform/Com.h"
 #include "platform/Prompts.h"
+#include "render/CaptionRenderer.h"
+
+#include <QProgressBar>
 #include "render/ui/FormFont.h"
 
 void TMainForm::FormCloseQuery()
@@ -34,4 +39,21 @@ void TMainForm::FormClose()
     if (Connected)
         MenuSentClick();
     WriteSettingsFile();
+}
+
+void TMainForm::FormDestroy()
+{
+    CaptionRender.reset();
+    // The worker is told to stop, woken and joined before anything it uses goes.
+    LedThread.reset();
+    comUninitialize();
+    delete ProgressBarStatus; // created without a parent until the status bar takes it
+    ProgressBarStatus = nullptr;
+    if (!AudioAvailable)
+        return;
+    if (Services.audio.state(AudioStream) != kAudioStopped)
+        Services.audio.stop(AudioStream);
+    Services.audio.streamFree(AudioStream);
+    AudioStream = 0;
+    Services.audio.free();
 }

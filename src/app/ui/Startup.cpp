@@ -61,5 +61,6 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     w->key_Form->show();
     w->MainForm->wireCardLink();
     w->MainForm->wireOffline();
+    w->MainForm->wireAboutHandlers();
     return w;
 }

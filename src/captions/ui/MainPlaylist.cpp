@@ -343,17 +343,6 @@ void TMainForm::unloadEntry()
     AudioFilePath.clear();
 }
 
-void TMainForm::openAudio()
-{
-    AudioLib& audio = Services.audio;
-    if (AudioStream != kNoStream)
-        audio.streamFree(AudioStream);
-    AudioStream = audio.streamCreateFile(AudioFilePath);
-    const uint64_t bytes = audio.length(AudioStream);
-    AudioLengthBytes = static_cast<int>(static_cast<uint32_t>(bytes));
-    AudioLengthSecs = static_cast<int64_t>(audio.bytesToSeconds(AudioStream, bytes));
-}
-
 void TMainForm::ListViewFileListSelectItem(QTreeWidgetItem* item, bool selected)
 {
     if (Services.audio.state(AudioStream) != kAudioStopped)
@@ -375,7 +364,7 @@ void TMainForm::ListViewFileListSelectItem(QTreeWidgetItem* item, bool selected)
         }
         AudioFilePath = load.audioPath;
         if (load.openAudio) {
-            openAudio();
+            playback.openAudio();
             PlayState = 1;
             RefreshControls();
         }
@@ -412,6 +401,18 @@ void TMainForm::moveEntry(bool up)
 void TMainForm::MPopUpClick() { moveEntry(true); }
 void TMainForm::MPopDownClick() { moveEntry(false); }
 
+std::function<void()> TMainForm::guardedHandler(void (TMainForm::*handler)())
+{
+    // No exception may leave a handler: report it in the outcome panel and go on.
+    return [this, handler] {
+        try {
+            (this->*handler)();
+        } catch (const std::exception& e) {
+            setStatusText(2, QString::fromUtf8(e.what()));
+        }
+    };
+}
+
 void TMainForm::wirePlaylistHandlers()
 {
     ListViewFileList->setColumnCount(3);
@@ -436,16 +437,7 @@ void TMainForm::wirePlaylistHandlers()
     connect(ListViewFileList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenuFileList->popup(ListViewFileList->viewport()->mapToGlobal(at)); });
 
-    // No exception may leave a handler: report it in the outcome panel and go on.
-    auto guarded = [this](void (TMainForm::*handler)()) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception& e) {
-                setStatusText(2, QString::fromUtf8(e.what()));
-            }
-        };
-    };
+    auto guarded = [this](void (TMainForm::*handler)()) { return guardedHandler(handler); };
     connect(MPopUp, &QAction::triggered, this, guarded(&TMainForm::MPopUpClick));
     connect(MPopDown, &QAction::triggered, this, guarded(&TMainForm::MPopDownClick));
     connect(MenuNew, &QAction::triggered, this, guarded(&TMainForm::MenuNewClick));

@@ -1,6 +1,7 @@
 #pragma once
-// Opens a file with the desktop's program for its kind. The result is not examined by the callers.
+// Opens a file, or an address such as "http://www.example.com/", with the desktop's program for its
+// kind. The result is not examined by the callers.
 
 #include <string>
 
-bool shellOpen(const std::string& path);
+bool shellOpen(const std::string& target);

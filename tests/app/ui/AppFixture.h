@@ -25,7 +25,8 @@ public:
 
 class AppFixture {
 public:
-    explicit AppFixture(bool withEthernet = true)
+    // audioLib: a real audio library in place of the scripted one.
+    explicit AppFixture(bool withEthernet = true, AudioLib* audioLib = nullptr)
     {
         static int counter = 0;
         root_ = std::filesystem::temp_directory_path() /
@@ -41,8 +42,8 @@ public:
             std::ofstream(root_ / "net" / "eth0" / "ifindex") << "2\n";
         }
         services_ = std::make_unique<AppServices>(
-            AppServices{prompts, audio, (root_ / "home").string() + "/", (root_ / "net").string(), false,
-                        (root_ / "desktop").string()});
+            AppServices{prompts, audioLib ? *audioLib : audio, (root_ / "home").string() + "/",
+                        (root_ / "net").string(), false, (root_ / "desktop").string()});
         std::filesystem::create_directories(root_ / "desktop");
     }
     ~AppFixture()

@@ -36,7 +36,8 @@ TEST(Startup, WrongAudioVersionAndNoDeviceGiveBothMessagesAndGoOnWithoutAudio)
     EXPECT_EQ(app.audio.frees, 1);
     TMainForm& main = *app.windows->MainForm;
     EXPECT_FALSE(main.AudioAvailable);
-    EXPECT_FALSE(main.MetersBuilt);
+    EXPECT_EQ(main.SpectrumDisplay, nullptr);
+    EXPECT_EQ(main.LevelMeter, nullptr);
     EXPECT_FALSE(main.TimerSpectrum.isActive());
     ASSERT_NE(main.LedThread, nullptr);
     EXPECT_TRUE(main.LedThread->Suspended());
@@ -49,7 +50,10 @@ TEST(Startup, WorkingAudioStartsTheSpectrumTimerWithoutMessages)
     EXPECT_TRUE(app.prompts.records.empty());
     TMainForm& main = *app.windows->MainForm;
     EXPECT_TRUE(main.AudioAvailable);
-    EXPECT_TRUE(main.MetersBuilt);
+    ASSERT_NE(main.SpectrumDisplay, nullptr);
+    ASSERT_NE(main.LevelMeter, nullptr);
+    EXPECT_EQ(main.SpectrumDisplay->bitmap().width(), 162);
+    EXPECT_EQ(main.LevelMeter->bitmap().width(), 22);
     EXPECT_EQ(main.TimerSpectrum.interval(), 100);
     EXPECT_TRUE(main.TimerSpectrum.isActive());
     EXPECT_EQ(main.OfflineMode, 1);

@@ -89,7 +89,7 @@ TEST_F(PlaylistCommands, SelectingAnEntryLoadsByItsKind)
         const std::vector<std::string> calls(audio.calls.begin() + opened, audio.calls.end());
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "open " + home() + c.audio), audioOpened ? 1 : 0);
         if (audioOpened) {
-            EXPECT_EQ(form->AudioLengthBytes, int(kAudioBytesPerSecond * 3 + 5));
+            EXPECT_EQ(form->AudioLengthBytes, kAudioBytesPerSecond * 3 + 5);
             EXPECT_EQ(form->AudioLengthSecs, 3);
         }
         if (!c.images.empty())

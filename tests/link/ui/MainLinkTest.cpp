@@ -5,6 +5,7 @@
 #include "app/ui/FormMain.h"
 #include "app/ui/jiance.h"
 #include "cardsim/CardSim.h"
+#include "cardsim/Loopback.h"
 #include "cards/ui/FormParam.h"
 #include "platform/Ansi.h"
 #include "render/ui/FormTemp.h"
@@ -35,18 +36,9 @@ TEST(MainLink, ToggleOpensStreamsReportsOnlyWhileTheMonitorShowsAndCloses)
     TMainForm& m = *w->MainForm;
     m.show();
 
-    const std::array<uint16_t, 3> cardPorts{cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
-    CardNetConfig net;
-    net.localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
-    net.destination = "127.0.0.3";
-    net.hostPorts = {cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
-    net.cardPorts = cardPorts;
-    m.wireCardLink(net);
-    cardsim::Options o;
-    o.address = "127.0.0.3";
-    o.cardPorts = cardPorts;
-    o.broadcastAddress = "127.0.0.250";
-    cardsim::CardSim sim(o);
+    const cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.3");
+    m.wireCardLink(loopback.net);
+    cardsim::CardSim sim(loopback.sim);
     cardsim::CardConfig card;
     card.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x01};
     card.behaviour.dropCommands = {0x04}; // every switch is lost: the worker gives the card up
