@@ -207,6 +207,9 @@ public:
 
 private:
     bool offlineStep(ScreenId id, size_t length, int code);
+    // Connect and offline mode as two steps; the card's flag follows, failures go to fail.
+    bool offlineGreet(ScreenId id, size_t card, const Mac& mac, const std::function<void(const std::string&)>& fail,
+                      const std::function<void()>& beforeStep);
     bool offlineFlashChunk(ScreenId id, const Mac& mac, uint32_t address, uint16_t length,
                            std::span<const uint8_t> data);
     OfflineReport* offlineReport_ = nullptr;

@@ -116,6 +116,34 @@ bool TLedThread::offlineFlashChunk(ScreenId id, const Mac& mac, uint32_t address
     return cardNet_->AwaitReply(id, ReplyCode::DataWritten, bytes, kOfflineRetries, kOfflineAckPolls, kOfflinePauseMs);
 }
 
+bool TLedThread::offlineGreet(ScreenId id, size_t card, const Mac& mac,
+                              const std::function<void(const std::string&)>& fail,
+                              const std::function<void()>& beforeStep)
+{
+    CardNet& net = *cardNet_;
+    auto& flag = CardConnected[screenIndex(id)][card];
+    flag = 0;
+    if (Status opened = net.OpenEndpoint(id); !opened) {
+        fail(opened.error());
+        return false;
+    }
+    net.Packet.connect(mac);
+    beforeStep();
+    if (!offlineStep(id, kShortCommandBytes, ReplyCode::Connect)) {
+        fail(macText(mac) + "->连接超时！");
+        return false;
+    }
+    flag = 1;
+    net.Packet.offlineMode(mac);
+    beforeStep();
+    if (!offlineStep(id, kShortCommandBytes, ReplyCode::OfflineMode)) {
+        fail(macText(mac) + "->切换脱机模式失败！");
+        flag = 0;
+        return false;
+    }
+    return true;
+}
+
 void TLedThread::SendOfflineCaptions(ScreenId id)
 {
     const int i = screenIndex(id);
@@ -169,26 +197,8 @@ void TLedThread::SendOfflineCaptions(ScreenId id)
         const Mac mac = macFromListLine(line);
         const std::string address = macText(mac);
         memo(texts.head + addressTextOfLine(line));
-        if (Status opened = net.OpenEndpoint(id); !opened) {
-            memo(opened.error());
-            CardConnected[i][card] = 0;
+        if (!offlineGreet(id, card, mac, memo, events))
             continue;
-        }
-        net.Packet.connect(mac);
-        events();
-        if (!offlineStep(id, kShortCommandBytes, ReplyCode::Connect)) {
-            memo(address + "->连接超时！");
-            CardConnected[i][card] = 0;
-            continue;
-        }
-        CardConnected[i][card] = 1;
-        net.Packet.offlineMode(mac);
-        events();
-        if (!offlineStep(id, kShortCommandBytes, ReplyCode::OfflineMode)) {
-            memo(address + "->切换脱机模式失败！");
-            CardConnected[i][card] = 0;
-            continue;
-        }
         memo("");
         bool sent = true;
         for (size_t k = 0; k < fullChunks + (tail ? 1 : 0) && sent; ++k) {
@@ -278,24 +288,8 @@ void TLedThread::SendOfflineAdvert(ScreenId id)
         const Mac mac = macFromListLine(line);
         const std::string address = macText(mac);
         memo(advertHead(id) + addressTextOfLine(line));
-        if (Status opened = net.OpenEndpoint(id); !opened) {
-            report(opened.error());
-            CardConnected[i][card] = 0;
+        if (!offlineGreet(id, card, mac, report, [] {}))
             continue;
-        }
-        net.Packet.connect(mac);
-        if (!offlineStep(id, kShortCommandBytes, ReplyCode::Connect)) {
-            report(address + "->连接超时！");
-            CardConnected[i][card] = 0;
-            continue;
-        }
-        CardConnected[i][card] = 1;
-        net.Packet.offlineMode(mac);
-        if (!offlineStep(id, kShortCommandBytes, ReplyCode::OfflineMode)) {
-            report(address + "->切换脱机模式失败！");
-            CardConnected[i][card] = 0;
-            continue;
-        }
         auto slice = [&](size_t from, size_t length) {
             return std::span<const uint8_t>(file).subspan(from, std::min(length, file.size() - from));
         };
