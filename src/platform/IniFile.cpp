@@ -9,8 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
 std::string_view trimBlanks(std::string_view s)
 {
     const auto first = s.find_first_not_of(" \t");
@@ -19,6 +17,8 @@ std::string_view trimBlanks(std::string_view s)
     const auto last = s.find_last_not_of(" \t");
     return s.substr(first, last - first + 1);
 }
+
+namespace {
 
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 

@@ -15,6 +15,9 @@
 #include <string_view>
 #include <vector>
 
+// Removes spaces and tabs at both ends, as keys and values are read.
+std::string_view trimBlanks(std::string_view s);
+
 class IniFile {
 public:
     IniFile() = default;

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class GlobalHotKey;
 class TLedThread;
 class CaptionRenderer;
 class OfflineReport;
+
+class TPreviewForm;
 struct AppWindows;
 
 class TMainForm : public QMainWindow, private PlaybackHost {
@@ -232,6 +235,32 @@ public:
     void TimerPlayNextTimer();
     // ---- end of playback ----
 
+    // ---- Caption editing, lyric time recording and the page switches (src/captions/ui/MainEditing.cpp) ----
+    void EButtonInputClick();  // "导入剧本"
+    void EButtonEditClick();   // "全文编辑"
+    void EButtonInsertClick(); // "插入字幕"
+    void EButtonModifyClick(); // "修改字幕"
+    void EButtonDeleteClick(); // "删除字幕"
+    void EButtonSaveClick();   // "保存字幕"
+    void EButtonRecordStartClick();
+    void EButtonRecordStopClick();
+    void ListView1Click();
+    void TabSheet1Show();
+    void TabSheet2Show();
+    // Writes the open caption file with the writer of its kind and clears CaptionChanged; a failed write
+    // is reported and leaves CaptionChanged set. False when not written.
+    bool saveCaptionEdits();
+    // While recording, the row's key and its lyric line take the current play time.
+    void stampRecordedTime(int row);
+    // Replaces one row of ListView1 in place, keeping the selection.
+    void setCaptionRow(int index, const CaptionRow& row);
+    bool captionFileOpenOrSay();
+    void fillRowsOfKind();
+    // Rebuilds project or text rows, blanks the previews and selects the first row of a source line.
+    void refillSelectingLine(std::optional<int> line);
+    void wireEditingHandlers();
+    // ---- end of caption editing ----
+
     // ---- Live card link (src/link/ui) ----
     // The connect toggle of ButtonSent, MenuSent (F5) and the control bar: opens or closes the link.
     void MenuSentClick();
@@ -260,6 +289,35 @@ public:
     void wireOffline();
     std::shared_ptr<OfflineReport> OfflineMemo;
     // ---- end of offline data ----
+
+    // ---- Text effects, preview animations and preview windows (src/render/ui) ----
+    // TimerEffect1..3 replay a caption or temporary text, TimerEffectGuanggao1..3 an advert, from
+    // FrameBitmap into Image1..3 and the open preview window; the Tag is the offset into the frame.
+    std::array<QTimer, 3> TimerEffect, TimerEffectGuanggao;
+    std::array<int, 3> TimerEffectTag{}, TimerEffectGuanggaoTag{};
+    void TimerEffect1Timer() { effectTick(ScreenId::Horizontal, false); }
+    void TimerEffect2Timer() { effectTick(ScreenId::Vertical, false); }
+    void TimerEffect3Timer() { effectTick(ScreenId::Small, false); }
+    void TimerEffectGuanggao1Timer() { effectTick(ScreenId::Horizontal, true); }
+    void TimerEffectGuanggao2Timer() { effectTick(ScreenId::Vertical, true); }
+    void TimerEffectGuanggao3Timer() { effectTick(ScreenId::Small, true); }
+    void effectTick(ScreenId screen, bool advert);
+    // For every renderer of a screen: stop both animations before drawing; start one from offset 0 once
+    // the frame is drawn and the main image cleared.
+    void stopAnimations(ScreenId screen);
+    void startCaptionAnimation(ScreenId screen);
+    void startAdvertAnimation(ScreenId screen);
+    bool animationRunning(ScreenId screen) const;
+    TPreviewForm& previewForm(ScreenId screen) const; // TH_Form, TS_Form, TX_Form
+    void Image1DblClick() { openPreview(ScreenId::Horizontal); }
+    void Image2DblClick() { openPreview(ScreenId::Vertical); }
+    void Image3DblClick() { openPreview(ScreenId::Small); }
+    void openPreview(ScreenId screen);
+    // The text-effect dialog (MenuFont "文字特效...", ButtonFont "特效") and its apply.
+    void MenuFontEffectClick();
+    void gaib_text();
+    void wireEffects();
+    // ---- end of text effects ----
 
     // ---- About box and small commands of the main window (src/app/ui/MainAbout.cpp) ----
     void MenuAboutClick();      // help menu "关于..."

@@ -18,14 +18,8 @@ void TMainForm::FormCloseQuery()
     // Recorded times or edits must not vanish with the window.
     if (CaptionChanged && !CaptionFilePath.empty() &&
         Services.prompts.message("询问", "当前字幕已经修改，是否保存？", PromptIcon::Question, PromptButtons::YesNo) ==
-            PromptAnswer::Yes) {
-        bool changed = CaptionChanged != 0;
-        Status saved = saveCaptionFile(CaptionFilePath, Windows->ParamForm->Settings, Windows->FontForm->Effects,
-                                       CaptionLines, changed);
-        CaptionChanged = changed;
-        if (!saved)
-            Services.prompts.message("信息", saved.error(), PromptIcon::Information);
-    }
+            PromptAnswer::Yes)
+        saveCaptionEdits();
     // A playlist that cannot be written has been reported; closing goes on, as it never refuses.
     askSavePlaylist("LED播放列表(*.lft)|*.lft");
     if (LedThread)
@@ -36,6 +30,8 @@ void TMainForm::FormClose()
 {
     if (PlayState == 2 || PlayState == 3)
         CButtonStopClick();
+    if (PlayState == 4)
+        EButtonRecordStopClick();
     if (Connected)
         MenuSentClick();
     WriteSettingsFile();

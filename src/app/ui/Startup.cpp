@@ -57,7 +57,9 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     w->X_Form = std::make_unique<TPreviewForm>(ScreenId::Small);
     w->key_Form = std::make_unique<Tkey_Form>();
     w->MainForm->CreateRenderer();
+    w->MainForm->wireEffects();
     w->MainForm->wireCaptionHandlers();
+    w->MainForm->wireEditingHandlers();
     w->key_Form->show();
     w->MainForm->wireCardLink();
     w->MainForm->wireOffline();

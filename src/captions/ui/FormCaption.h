@@ -1,10 +1,21 @@
 #pragma once
-#include "app/ui/Shell.h"
-
 #include <QDialog>
+
+class QLineEdit;
+class QPushButton;
 
 // One caption with its optional time tag; each caller sets the title.
 class TCaptionForm : public QDialog {
 public:
-    TCaptionForm() { setupShell(this, "CaptionForm", "添加字幕", {505, 120}); }
+    TCaptionForm();
+
+    QLineEdit* Edit1;  // the caption text
+    QLineEdit* Edit2;  // a lyric time tag
+    QPushButton* ButtonOk;
+    QPushButton* ButtonCancel;
+
+    void FormActivate();
+
+protected:
+    bool event(QEvent* event) override;
 };

@@ -31,6 +31,15 @@ constexpr int kCaptionRowHeight = 24;
 
 QString fromAnsi(const AnsiString& text) { return QString::fromStdString(ansiToUtf8Lossy(text)); }
 
+void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row)
+{
+    item.setText(0, QString::number(row.number));
+    item.setText(1, fromAnsi(row.text));
+    item.setText(2, fromAnsi(row.key));
+    item.setData(0, kTextRole, QByteArray::fromStdString(row.text));
+    item.setData(0, kKeyRole, QByteArray::fromStdString(row.key));
+}
+
 // Every cell paints its slice of the whole row, so the row reads as one drawing.
 class CaptionRowDelegate : public QStyledItemDelegate {
 public:
@@ -200,14 +209,16 @@ void TMainForm::setCaptionRows(const CaptionRows& rows)
     items.reserve(static_cast<int>(rows.size()));
     for (const CaptionRow& row : rows) {
         auto* item = new QTreeWidgetItem;
-        item->setText(0, QString::number(row.number));
-        item->setText(1, fromAnsi(row.text));
-        item->setText(2, fromAnsi(row.key));
-        item->setData(0, kTextRole, QByteArray::fromStdString(row.text));
-        item->setData(0, kKeyRole, QByteArray::fromStdString(row.key));
+        fillCaptionItem(*item, row);
         items.append(item);
     }
     ListView1->addTopLevelItems(items);
+}
+
+void TMainForm::setCaptionRow(int index, const CaptionRow& row)
+{
+    if (QTreeWidgetItem* item = ListView1->topLevelItem(index))
+        fillCaptionItem(*item, row);
 }
 
 CaptionRow TMainForm::captionRow(int index) const
@@ -296,6 +307,8 @@ void TMainForm::StepCaption(int step)
         return;
     ListView1->setCurrentItem(ListView1->topLevelItem(plan->index));
     ListView1->scrollToItem(ListView1->topLevelItem(plan->makeVisible));
+    if (PlayState == 4)
+        stampRecordedTime(plan->index);
 }
 
 void TMainForm::ListView1KeyPress(int key)

@@ -157,10 +157,7 @@ void TMainForm::setPlayNextEnabled(bool enabled) { enableWindowTimer(TimerPlayNe
 void TMainForm::refreshControls() { RefreshControls(); }
 void TMainForm::processMessages() { QCoreApplication::processEvents(); }
 
-void TMainForm::recordStop()
-{
-    // The lyric time recording brings its own stop command.
-}
+void TMainForm::recordStop() { EButtonRecordStopClick(); }
 
 void TMainForm::metersDrawn()
 {

@@ -1,5 +1,24 @@
 #include "render/ui/FormPreview.h"
 
+#include "platform/IniFile.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+void showBitmap(QLabel* label, const Bitmap& bitmap)
+{
+    if (bitmap.empty()) {
+        label->clear();
+        return;
+    }
+    // The bitmap's rows are packed RGB, which QImage reads directly.
+    QImage view(bitmap.bytes().data(), bitmap.width(), bitmap.height(), bitmap.width() * 3, QImage::Format_RGB888);
+    label->setPixmap(QPixmap::fromImage(view));
+}
+
 namespace {
 
 struct PreviewDesign {
@@ -7,13 +26,23 @@ struct PreviewDesign {
     const char* caption;
     QPoint at;
     QSize client;
+    QPoint image;
+    QRect enlarge, shrink;
+    const char *keyX, *keyY, *keyZoom;
+    int heightExtra;
 };
 
-constexpr PreviewDesign kDesign[3] = {
-    {"H_Form", "横屏预览", {0, 0}, {295, 90}},
-    {"S_Form", "纵屏预览", {0, 400}, {283, 108}},
-    {"X_Form", "小屏预览", {0, 200}, {283, 82}},
+const PreviewDesign kDesign[3] = {
+    {"H_Form", "横屏预览", {0, 0}, {295, 90}, {8, 45}, {8, 8, 75, 25}, {102, 8, 75, 25}, "H_X", "H_Y", "H_fangda", 85},
+    {"S_Form", "纵屏预览", {0, 400}, {283, 108}, {8, 67}, {8, 6, 57, 25}, {8, 37, 57, 25}, "S_X", "S_Y", "S_fangda",
+     103},
+    {"X_Form", "小屏预览", {0, 200}, {283, 82}, {8, 39}, {8, 8, 75, 25}, {102, 8, 75, 25}, "X_X", "X_Y", "X_fangda", 85},
 };
+
+constexpr const char* kSection = "Show";
+constexpr int kWidthExtra = 36;
+
+bool canDouble(int width, int height) { return width * 2 <= kMaxPreviewSide && height * 2 <= kMaxPreviewSide; }
 
 } // namespace
 
@@ -21,6 +50,120 @@ TPreviewForm::TPreviewForm(ScreenId screen) : Screen(screen)
 {
     const PreviewDesign& d = kDesign[screenIndex(screen)];
     setupShell(this, d.objectName, QString::fromUtf8(d.caption), d.client);
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+    QFont font("Tahoma");
+    font.setPixelSize(11);
+    setFont(font);
+    setStyleSheet("TPreviewForm { background: palette(window); }");
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setStyleSheet("background: black;");
+    Image1->move(d.image);
+    Button1 = new QPushButton("放大", this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(d.enlarge);
+    Button2 = new QPushButton("缩小", this);
+    Button2->setObjectName("Button2");
+    Button2->setGeometry(d.shrink);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    setFixedSize(d.client);
     move(d.at);
+}
+
+void TPreviewForm::setImageSize(int width, int height)
+{
+    const PreviewDesign& d = kDesign[screenIndex(Screen)];
+    Image1->resize(width, height);
+    Picture.resize(width, height);
+    showBitmap(Image1, Picture);
+    setFixedSize(width + kWidthExtra, height + d.heightExtra);
+}
+
+void TPreviewForm::fillBlack()
+{
+    Picture.fill({});
+    showBitmap(Image1, Picture);
+}
+
+void TPreviewForm::drawStretched(const Bitmap& source, PixelRect from)
+{
+    stretchCopy(source, from, Picture, {0, 0, Picture.width(), Picture.height()});
+    showBitmap(Image1, Picture);
+}
+
+void TPreviewForm::copyMainImage()
+{
+    // An animation's next tick fills the window anyway, at whatever size it has then.
+    if (main_.animating && main_.animating())
+        return;
+    if (main_.mainImage)
+        drawStretched(*main_.mainImage, {0, 0, main_.mainImage->width(), main_.mainImage->height()});
+}
+
+void TPreviewForm::FormShow()
+{
+    const PreviewDesign& d = kDesign[screenIndex(Screen)];
+    // A file that cannot be read gives the defaults, like a missing one.
+    Result<IniFile> loaded = IniFile::load(main_.configPath);
+    const IniFile ini = loaded ? *loaded : IniFile{};
+    move(ini.readInteger(kSection, d.keyX, d.at.x()), ini.readInteger(kSection, d.keyY, d.at.y()));
+    ZoomCount = ini.readInteger(kSection, d.keyZoom, 1);
+
+    // The count is the number of doublings (or halvings) from the opener's base size, so the window
+    // reopens at the size it was closed at.
+    int width = Picture.width(), height = Picture.height();
+    for (int n = 1; n < ZoomCount && canDouble(width, height); ++n)
+        width *= 2, height *= 2;
+    for (int n = 1; n > ZoomCount && (width > 0 || height > 0); --n)
+        width /= 2, height /= 2;
+    if (width != Picture.width() || height != Picture.height())
+        setImageSize(width, height);
+    copyMainImage();
+}
+
+void TPreviewForm::zoom(bool enlarge)
+{
+    int width = Picture.width(), height = Picture.height();
+    if (enlarge) {
+        if (!canDouble(width, height))
+            return;
+        width *= 2, height *= 2;
+    } else {
+        width /= 2, height /= 2;
+    }
+    setImageSize(width, height);
+    ZoomCount += enlarge ? 1 : -1;
+    copyMainImage();
+}
+
+void TPreviewForm::Button1Click() { zoom(true); }
+void TPreviewForm::Button2Click() { zoom(false); }
+
+void TPreviewForm::FormClose()
+{
+    if (main_.mainPanel)
+        main_.mainPanel->show();
+    const PreviewDesign& d = kDesign[screenIndex(Screen)];
+    Result<IniFile> loaded = IniFile::load(main_.configPath);
+    if (!loaded)
+        return; // the window never reports: an unreadable file is left as it is
+    IniFile ini = *loaded;
+    ini.writeInteger(kSection, d.keyX, x());
+    ini.writeInteger(kSection, d.keyY, y());
+    ini.writeInteger(kSection, d.keyZoom, ZoomCount);
+    (void)ini.save(main_.configPath);
+}
+
+void TPreviewForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TPreviewForm::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
 }

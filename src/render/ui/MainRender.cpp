@@ -4,16 +4,27 @@
 #include "platform/GdiText.h"
 #include "render/CaptionRenderer.h"
 #include "render/ui/FormFont.h"
+#include "render/ui/FormPreview.h"
 
-#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 
 void TMainForm::CreateRenderer()
 {
+    CaptionAnimationHooks hooks;
+    hooks.stopAnimations = [this](ScreenId id) { stopAnimations(id); };
+    hooks.startCaptionAnimation = [this](ScreenId id) { startCaptionAnimation(id); };
+    hooks.clearPreviewWindow = [this](ScreenId id) {
+        if (TPreviewForm& window = previewForm(id); window.isVisible())
+            window.fillBlack();
+    };
+    hooks.showPreviewWindow = [this](ScreenId id, const Bitmap& frame, int width, int height) {
+        if (TPreviewForm& window = previewForm(id); window.isVisible())
+            window.drawStretched(frame, {0, 0, width, height});
+    };
     CaptionRender = std::make_unique<CaptionRenderer>(Windows->ParamForm->Settings, Windows->FontForm->Effects,
                                                       CaptionSurfaces{FrameBitmap, PreviewImage, PreviewVisible},
-                                                      *LedThread, Services.prompts, GdiText::shared());
+                                                      *LedThread, Services.prompts, GdiText::shared(),
+                                                      std::move(hooks));
 }
 
 void TMainForm::ShowCaption(ScreenId screen, const std::string& current, const std::string& next)
@@ -26,13 +37,5 @@ void TMainForm::ShowCaption(ScreenId screen, const std::string& current, const s
 
 void TMainForm::ShowPreviewImage(ScreenId screen)
 {
-    const Bitmap& image = PreviewImage[screenIndex(screen)];
-    QLabel* label = PreviewImages[screenIndex(screen)];
-    if (image.empty()) {
-        label->clear();
-        return;
-    }
-    // The bitmap's rows are packed RGB, which QImage reads directly.
-    QImage view(image.bytes().data(), image.width(), image.height(), image.width() * 3, QImage::Format_RGB888);
-    label->setPixmap(QPixmap::fromImage(view));
+    showBitmap(PreviewImages[screenIndex(screen)], PreviewImage[screenIndex(screen)]);
 }

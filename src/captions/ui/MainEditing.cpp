@@ -1,0 +1,292 @@
+// The main window's caption editing commands, the lyric time recording and the two pages' show handlers.
+
+#include "app/ui/FormMain.h"
+#include "app/ui/Startup.h"
+#include "captions/CaptionEditing.h"
+#include "captions/TextFiles.h"
+#include "captions/ui/FormCaption.h"
+#include "captions/ui/FormEdit.h"
+#include "cards/ui/FormParam.h"
+#include "platform/AudioLib.h"
+#include "platform/Prompts.h"
+#include "render/ui/FormFont.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr const char* kImportFilter = "文本文件 (*.txt);;所有文件 (*)";
+constexpr const char* kSaveQuestion = "当前字幕已经修改，是否保存？";
+
+QString fromAnsi(const AnsiString& text) { return QString::fromStdString(ansiToUtf8Lossy(text)); }
+AnsiString toAnsi(const QString& text) { return utf8ToAnsiLossy(text.toStdString()); }
+
+// The selected row of the open caption file; -1, after saying why, when there is none.
+int selectedRowOrSay(TMainForm& form, const char* refusal)
+{
+    if (!form.captionFileOpenOrSay())
+        return -1;
+    const int selected = form.selectedCaptionIndex();
+    if (selected < 0)
+        form.Services.prompts.message("信息", refusal, PromptIcon::Information);
+    return selected;
+}
+
+} // namespace
+
+bool TMainForm::captionFileOpenOrSay()
+{
+    if (!CaptionFilePath.empty())
+        return true;
+    Services.prompts.message("信息", "请先选中一个字幕文件。", PromptIcon::Information);
+    return false;
+}
+
+void TMainForm::fillRowsOfKind()
+{
+    switch (captionKindOf(CaptionFilePath)) {
+    case CaptionKind::Lyric: FillLrcRows(); break;
+    case CaptionKind::Text: FillTxtRows(); break;
+    case CaptionKind::Project: FillLpfRows(); break;
+    }
+}
+
+void TMainForm::refillSelectingLine(std::optional<int> line)
+{
+    FillLpfRows();
+    renderBlank();
+    if (line)
+        selectCaptionRow(rowOfSourceLine(captionRows(), *line));
+}
+
+void TMainForm::EButtonInputClick()
+{
+    if (!captionFileOpenOrSay())
+        return;
+    std::optional<std::string> chosen = Services.prompts.openFile("打开", kImportFilter, {});
+    if (!chosen)
+        return;
+    CaptionChanged = 1;
+    setCaptionRows({});
+    Result<std::vector<AnsiString>> script = readAnsiLines(*chosen);
+    if (!script) {
+        Services.prompts.message(kAppTitle, script.error(), PromptIcon::Error);
+        return;
+    }
+    CaptionLines = importScript(*script);
+    fillRowsOfKind();
+    renderBlank();
+    RefreshControls();
+}
+
+void TMainForm::EButtonEditClick()
+{
+    if (!captionFileOpenOrSay())
+        return;
+    TEditForm& editor = *Windows->EditForm;
+    editor.RichEdit1->setFont(QFont("宋体", 12));
+    QStringList lines;
+    for (const AnsiString& line : CaptionLines)
+        lines << fromAnsi(line);
+    editor.setLines(lines);
+    if (Services.prompts.runModal(editor) != QDialog::Accepted)
+        return;
+    CaptionLines.clear();
+    for (const QString& line : editor.lines())
+        CaptionLines.push_back(toAnsi(line));
+    fillRowsOfKind();
+    CaptionChanged = 1;
+    renderBlank();
+    RefreshControls();
+}
+
+void TMainForm::EButtonInsertClick()
+{
+    if (!captionFileOpenOrSay())
+        return;
+    const int selected = selectedCaptionIndex();
+    if (ListView1->topLevelItemCount() > 0 && selected < 0) {
+        Services.prompts.message("信息", "请选择一条字幕再进行插入。", PromptIcon::Information);
+        return;
+    }
+    TCaptionForm& dialog = *Windows->CaptionForm;
+    dialog.setWindowTitle("插入字幕");
+    dialog.Edit1->clear();
+    dialog.Edit2->hide(); // insert takes no time tag
+    if (Services.prompts.runModal(dialog) != QDialog::Accepted)
+        return;
+    CaptionChanged = 1;
+    const AnsiString text = toAnsi(dialog.Edit1->text());
+    if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
+        CaptionRows rows = captionRows();
+        const int row = insertLyricRow(CaptionLines, rows, selected, text);
+        setCaptionRows(rows);
+        renderBlank();
+        selectCaptionRow(row);
+        return;
+    }
+    refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), selected, text));
+}
+
+void TMainForm::EButtonModifyClick()
+{
+    const int selected = selectedRowOrSay(*this, "请选择一条字幕再进行修改。");
+    if (selected < 0)
+        return;
+    TCaptionForm& dialog = *Windows->CaptionForm;
+    dialog.setWindowTitle("修改字幕");
+    CaptionRow row = captionRow(selected);
+    if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
+        dialog.Edit1->setText(fromAnsi(row.text));
+        dialog.Edit2->setText(fromAnsi(row.key));
+        dialog.Edit2->show();
+        if (Services.prompts.runModal(dialog) != QDialog::Accepted)
+            return;
+        CaptionChanged = 1;
+        CaptionRows rows = captionRows();
+        modifyLyricRow(CaptionLines, rows, selected, toAnsi(dialog.Edit1->text()), toAnsi(dialog.Edit2->text()));
+        setCaptionRow(selected, rows[selected]);
+        renderBlank();
+        return;
+    }
+    const int k = sourceLineOf(row);
+    if (k < 0 || k >= static_cast<int>(CaptionLines.size()))
+        return;
+    dialog.Edit1->setText(fromAnsi(CaptionLines[k]));
+    dialog.Edit2->hide();
+    if (Services.prompts.runModal(dialog) != QDialog::Accepted)
+        return;
+    CaptionChanged = 1;
+    CaptionLines[k] = toAnsi(dialog.Edit1->text());
+    refillSelectingLine(k);
+}
+
+void TMainForm::EButtonDeleteClick()
+{
+    const int selected = selectedRowOrSay(*this, "请选择一条字幕再进行删除。");
+    if (selected < 0)
+        return;
+    if (Services.prompts.message("提示", "您确定要删除这条字幕吗?", PromptIcon::Question, PromptButtons::YesNo) !=
+        PromptAnswer::Yes)
+        return;
+    CaptionChanged = 1;
+    if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
+        CaptionRows rows = captionRows();
+        deleteLyricRow(CaptionLines, rows, selected);
+        setCaptionRows(rows);
+        renderBlank();
+        return;
+    }
+    refillSelectingLine(deleteSourceLine(CaptionLines, sourceLineOf(captionRow(selected))));
+}
+
+void TMainForm::EButtonSaveClick()
+{
+    if (captionFileOpenOrSay())
+        saveCaptionEdits();
+}
+
+bool TMainForm::saveCaptionEdits()
+{
+    bool changed = CaptionChanged != 0;
+    const Status saved = saveCaptionFile(CaptionFilePath, Windows->ParamForm->Settings, Windows->FontForm->Effects,
+                                         CaptionLines, changed);
+    CaptionChanged = changed;
+    if (!saved)
+        Services.prompts.message("信息", saved.error(), PromptIcon::Information);
+    return saved.ok();
+}
+
+void TMainForm::EButtonRecordStartClick()
+{
+    if (Connected)
+        MenuSentClick();
+    if (CaptionFilePath.empty() || AudioFilePath.empty() || !fileExists(AudioFilePath))
+        return;
+    if (captionKindOf(CaptionFilePath) != CaptionKind::Lyric) {
+        Services.prompts.message("信息", "只有歌词文件才能录制播放时间。", PromptIcon::Information);
+        return;
+    }
+    CaptionTimes.clear();
+    playback.openAudio();
+    Services.audio.play(AudioStream, true);
+    PlayState = 4;
+    RefreshControls();
+}
+
+void TMainForm::EButtonRecordStopClick()
+{
+    if (Connected)
+        MenuSentClick();
+    if (PlayState != 4)
+        return;
+    AudioLib& audio = Services.audio;
+    if (audio.state(AudioStream) != kAudioStopped) {
+        audio.stop(AudioStream);
+        audio.seek(AudioStream, 0);
+    }
+    PlayState = 1;
+    RefreshControls();
+}
+
+void TMainForm::stampRecordedTime(int row)
+{
+    if (PlayState != 4 || row < 0 || row >= ListView1->topLevelItemCount())
+        return;
+    AudioLib& audio = Services.audio;
+    const auto seconds = static_cast<int64_t>(audio.bytesToSeconds(AudioStream, audio.position(AudioStream)));
+    CaptionRows rows = captionRows();
+    stampLyricRow(CaptionLines, rows, row, recordingStamp(seconds));
+    setCaptionRow(row, rows[row]);
+    CaptionChanged = 1;
+}
+
+void TMainForm::ListView1Click() { stampRecordedTime(selectedCaptionIndex()); }
+
+void TMainForm::TabSheet1Show()
+{
+    if (Connected)
+        MenuSentClick();
+    if (!CaptionChanged)
+        return;
+    if (Services.prompts.message("询问", kSaveQuestion, PromptIcon::Question, PromptButtons::YesNo) ==
+        PromptAnswer::Yes) {
+        if (!saveCaptionEdits())
+            return;
+    } else {
+        switch (captionKindOf(CaptionFilePath)) {
+        case CaptionKind::Lyric: LoadLrcFile(CaptionFilePath); break;
+        case CaptionKind::Text: LoadTxtFile(CaptionFilePath); break;
+        case CaptionKind::Project: LoadLpfFile(CaptionFilePath); break;
+        }
+    }
+    CaptionChanged = 0;
+}
+
+void TMainForm::TabSheet2Show()
+{
+    if (Connected)
+        MenuSentClick();
+    RefreshControls();
+}
+
+void TMainForm::wireEditingHandlers()
+{
+    const std::pair<QToolButton*, void (TMainForm::*)()> buttons[] = {
+        {EButtonInput, &TMainForm::EButtonInputClick},   {EButtonEdit, &TMainForm::EButtonEditClick},
+        {EButtonInsert, &TMainForm::EButtonInsertClick}, {EButtonModify, &TMainForm::EButtonModifyClick},
+        {EButtonDelete, &TMainForm::EButtonDeleteClick}, {EButtonSave, &TMainForm::EButtonSaveClick},
+        {EButtonRecordStart, &TMainForm::EButtonRecordStartClick},
+        {EButtonRecordStop, &TMainForm::EButtonRecordStopClick},
+    };
+    for (auto [button, handler] : buttons)
+        connect(button, &QToolButton::clicked, this, guardedHandler(handler));
+    connect(ListView1, &QTreeWidget::clicked, this, guardedHandler(&TMainForm::ListView1Click));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        guardedHandler(page == 0 ? &TMainForm::TabSheet1Show : &TMainForm::TabSheet2Show)();
+    });
+}

@@ -1,0 +1,467 @@
+#include "captions/ui/CaptionAppFixture.h"
+
+#include "captions/CaptionFiles.h"
+#include "captions/TextFiles.h"
+#include "captions/ui/FormCaption.h"
+#include "captions/ui/FormEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+class CaptionEditing : public CaptionApp {
+protected:
+    std::string home() { return app.home().string() + "/"; }
+    // Loads a caption file through the playlist; row 0 is then selected.
+    void load(const std::string& name, const std::vector<std::string>& lines)
+    {
+        add(file(name, lines));
+        ASSERT_EQ(form->CaptionFilePath, home() + name);
+    }
+    void select(int row) { form->ListView1->setCurrentItem(form->ListView1->topLevelItem(row)); }
+    std::vector<std::string> lines()
+    {
+        std::vector<std::string> utf8;
+        for (const AnsiString& l : form->CaptionLines)
+            utf8.push_back(ansiToUtf8Lossy(l));
+        return utf8;
+    }
+    std::vector<std::string> rowTexts()
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < captionRowCount(); ++i)
+            texts.push_back(rowText(i));
+        return texts;
+    }
+    // The one-caption dialog answers OK with this text (and tag, when given).
+    void answerCaption(const std::string& text, const std::string& tag = {}, const char* expectTitle = nullptr)
+    {
+        app.prompts.modalScript = [=](QDialog& d) {
+            auto& dialog = static_cast<TCaptionForm&>(d);
+            if (expectTitle)
+                EXPECT_EQ(dialog.windowTitle(), expectTitle);
+            dialog.Edit1->setText(QString::fromStdString(text));
+            if (!tag.empty())
+                dialog.Edit2->setText(QString::fromStdString(tag));
+            return int(QDialog::Accepted);
+        };
+    }
+    std::vector<std::string> fileLines(const std::string& path)
+    {
+        std::vector<std::string> utf8;
+        const std::vector<AnsiString> stored = readAnsiLines(path).value();
+        for (const AnsiString& l : stored)
+            utf8.push_back(ansiToUtf8Lossy(l));
+        return utf8;
+    }
+    std::string lastMessage() { return app.prompts.messageTexts().empty() ? "" : app.prompts.messageTexts().back(); }
+    void showPage(int page) { form->PageControl1->setCurrentIndex(page); }
+};
+
+using Command = void (TMainForm::*)();
+
+TEST_F(CaptionEditing, CommandsRefuseWithoutAFileOrASelection)
+{
+    for (Command c : {&TMainForm::EButtonInputClick, &TMainForm::EButtonEditClick, &TMainForm::EButtonInsertClick,
+                      &TMainForm::EButtonModifyClick, &TMainForm::EButtonDeleteClick, &TMainForm::EButtonSaveClick}) {
+        app.prompts.records.clear();
+        (form->*c)();
+        EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{"请先选中一个字幕文件。"});
+        EXPECT_EQ(app.prompts.records.back().title, "信息");
+    }
+
+    load("show.txt", {"a", "b"});
+    form->ListView1->clearSelection();
+    const struct {
+        Command command;
+        const char* refusal;
+    } cases[] = {{&TMainForm::EButtonInsertClick, "请选择一条字幕再进行插入。"},
+                 {&TMainForm::EButtonModifyClick, "请选择一条字幕再进行修改。"},
+                 {&TMainForm::EButtonDeleteClick, "请选择一条字幕再进行删除。"}};
+    for (const auto& c : cases) {
+        app.prompts.records.clear();
+        (form->*c.command)();
+        EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{c.refusal});
+    }
+    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(CaptionEditing, CancelLeavesEverythingAsItWas)
+{
+    load("song.lrc", {"[00:01.00]one", "[00:02.00]two"});
+    select(1);
+    app.prompts.modalScript = [](QDialog& d) {
+        if (auto* caption = dynamic_cast<TCaptionForm*>(&d))
+            caption->Edit1->setText("typed");
+        else
+            static_cast<TEditForm&>(d).RichEdit1->setPlainText("typed");
+        return int(QDialog::Rejected);
+    };
+    app.prompts.messageAnswers = {PromptAnswer::No};
+    for (Command c : {&TMainForm::EButtonInsertClick, &TMainForm::EButtonModifyClick, &TMainForm::EButtonEditClick,
+                      &TMainForm::EButtonDeleteClick})
+        (form->*c)();
+    app.prompts.fileAnswers = {std::nullopt};
+    form->EButtonInputClick();
+    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"[00:01.00]one", "[00:02.00]two"}));
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(form->selectedCaptionIndex(), 1);
+}
+
+TEST_F(CaptionEditing, ProjectAndTextEditsWorkOnWholeSourceLines)
+{
+    form->DefaultEffectSettings.AutoPara = 1;
+    form->DefaultEffectSettings.ParaLen = 2; // four letters a row
+    load("show.txt", {"ab", "abcdefgh", "cd"});
+    ASSERT_EQ(rowTexts(), (std::vector<std::string>{"ab", "abcd", "efgh", "cd"}));
+
+    // The second cut of a long line edits the whole line.
+    select(2);
+    app.prompts.modalScript = [](QDialog& d) {
+        auto& dialog = static_cast<TCaptionForm&>(d);
+        EXPECT_EQ(dialog.windowTitle(), "修改字幕");
+        EXPECT_EQ(dialog.Edit1->text(), "abcdefgh");
+        EXPECT_TRUE(dialog.Edit2->isHidden());
+        dialog.Edit1->setText("xy");
+        return int(QDialog::Accepted);
+    };
+    form->EButtonModifyClick();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"ab", "xy", "cd"}));
+    EXPECT_EQ(form->selectedCaptionIndex(), 1);
+    EXPECT_EQ(form->CaptionChanged, 1);
+
+    answerCaption("新的", {}, "插入字幕");
+    form->EButtonInsertClick();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"ab", "新的", "xy", "cd"}));
+    EXPECT_EQ(form->selectedCaptionIndex(), 1);
+    select(0);
+    form->EButtonInsertClick();
+    EXPECT_EQ(lines()[0], "新的");
+    EXPECT_EQ(form->selectedCaptionIndex(), 0);
+
+    // Deleting the last line selects the one before it; any other, the one that took its place.
+    select(captionRowCount() - 1);
+    form->EButtonDeleteClick();
+    EXPECT_EQ(app.prompts.records.back().title, "提示");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"新的", "ab", "新的", "xy"}));
+    EXPECT_EQ(rowText(form->selectedCaptionIndex()), "xy");
+    select(1);
+    form->EButtonDeleteClick();
+    EXPECT_EQ(rowText(form->selectedCaptionIndex()), "新的");
+    EXPECT_EQ(form->selectedCaptionIndex(), 1);
+}
+
+TEST_F(CaptionEditing, DeletingTheOnlyProjectLineLeavesNothingSelected)
+{
+    load("show.lpf", {"[Content]", "only"});
+    ASSERT_EQ(rowTexts(), std::vector<std::string>{"only"});
+    form->EButtonDeleteClick();
+    EXPECT_EQ(captionRowCount(), 0);
+    EXPECT_TRUE(form->CaptionLines.empty());
+    EXPECT_EQ(form->selectedCaptionIndex(), -1);
+
+    // Into the empty list a caption is appended.
+    answerCaption("back");
+    form->EButtonInsertClick();
+    EXPECT_EQ(lines(), std::vector<std::string>{"back"});
+    EXPECT_EQ(form->selectedCaptionIndex(), 0);
+}
+
+TEST_F(CaptionEditing, LyricEditsChangeTheRowAndItsLine)
+{
+    load("song.lrc", {"[00:01.00]one", "[00:02.00]two", "[00:03.00]three", "[00:04.00]four", "[00:05.00]five"});
+    select(2);
+    form->EButtonDeleteClick();
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"one", "two", "four", "five"}));
+    EXPECT_EQ(form->captionRow(3).number, 4);
+    EXPECT_EQ(form->selectedCaptionIndex(), -1);
+
+    select(2);
+    app.prompts.modalScript = [](QDialog& d) {
+        auto& dialog = static_cast<TCaptionForm&>(d);
+        EXPECT_EQ(dialog.Edit1->text(), "four");
+        EXPECT_EQ(dialog.Edit2->text(), "[00:04.00]");
+        EXPECT_FALSE(dialog.Edit2->isHidden());
+        dialog.Edit1->setText("Hello");
+        dialog.Edit2->setText("[00:10.00]");
+        return int(QDialog::Accepted);
+    };
+    form->EButtonModifyClick();
+    EXPECT_EQ(lines()[2], "[00:10.00]Hello");
+    EXPECT_EQ(form->ListView1->topLevelItem(2)->text(2), "[00:10.00]");
+    EXPECT_EQ(form->selectedCaptionIndex(), 2);
+
+    answerCaption("new");
+    form->EButtonInsertClick();
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"one", "two", "new", "Hello", "five"}));
+    EXPECT_EQ(form->captionRow(4).number, 5);
+    EXPECT_EQ(form->selectedCaptionIndex(), 2);
+
+    form->EButtonSaveClick();
+    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(fileLines(form->CaptionFilePath),
+              (std::vector<std::string>{"[00:01.00]one", "[00:02.00]two", "new", "[00:10.00]Hello", "[00:05.00]five"}));
+}
+
+TEST_F(CaptionEditing, InsertIntoAnEmptyLyricList)
+{
+    load("empty.lrc", {});
+    answerCaption("first");
+    form->EButtonInsertClick();
+    EXPECT_EQ(lines(), std::vector<std::string>{"first"});
+    EXPECT_EQ(form->captionRow(0), (CaptionRow{1, "first", ""}));
+    EXPECT_EQ(form->selectedCaptionIndex(), 0);
+}
+
+TEST_F(CaptionEditing, ImportReplacesTheLinesOfAProjectAndKeepsItsSettings)
+{
+    load("show.lpf", {"[FontEffect]", "Align=3", "[Content]", "old"});
+    const std::string script = file("script.txt", {"　　第一幕　开场", "", "  尾声　"});
+    app.prompts.records.clear();
+    app.prompts.fileAnswers = {script};
+    form->EButtonInputClick();
+    EXPECT_EQ(app.prompts.records.front().kind, "open");
+    EXPECT_EQ(app.prompts.records.front().text, "文本文件 (*.txt);;所有文件 (*)");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"第一幕  开场", "", "尾声"}));
+    EXPECT_EQ(rowTexts(), lines());
+    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Windows->FontForm->Effects.Align, 3);
+
+    // An unreadable script is reported; the lines stay for the next rebuild.
+    form->CaptionChanged = 0;
+    app.prompts.fileAnswers = {home() + "missing.txt"};
+    form->EButtonInputClick();
+    EXPECT_EQ(app.prompts.records.back().kind, "message");
+    EXPECT_EQ(captionRowCount(), 0);
+    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"第一幕  开场", "", "尾声"}));
+}
+
+TEST_F(CaptionEditing, FullTextEditReplacesEveryLine)
+{
+    load("song.lrc", {"[00:01.00]one", "[00:02.00]two", "[00:03.00]three"});
+    app.prompts.modalScript = [](QDialog& d) {
+        auto& editor = static_cast<TEditForm&>(d);
+        editor.show(); // as the modal run would
+        EXPECT_EQ(editor.StatusPanel0->text(), "共 3 句字幕");
+        EXPECT_EQ(editor.RichEdit1->font().family(), "宋体");
+        EXPECT_FALSE(editor.RichEdit1->textCursor().hasSelection());
+        EXPECT_EQ(editor.RichEdit1->textCursor().position(), 0);
+        editor.RichEdit1->setPlainText("[ti:Song]\n[00:01.00]eins\n[00:04.00]vier\n");
+        editor.hide();
+        return int(QDialog::Accepted);
+    };
+    form->EButtonEditClick();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"[ti:Song]", "[00:01.00]eins", "[00:04.00]vier"}));
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"eins", "vier"}));
+    EXPECT_EQ(form->CaptionChanged, 1);
+
+    // The header line gives no row, so row 1 still edits the line that shows it.
+    select(1);
+    form->EButtonDeleteClick();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"[ti:Song]", "[00:01.00]eins"}));
+}
+
+TEST_F(CaptionEditing, EditorCommandsNeedASelectionOrClipboardText)
+{
+    TEditForm& editor = *form->Windows->EditForm;
+    editor.setLines({"abc", "def"});
+    QApplication::clipboard()->clear();
+    editor.PopupMenu1Popup();
+    EXPECT_FALSE(editor.EMenuCut->isEnabled() || editor.EMenuCopy->isEnabled() || editor.EMenuDelete->isEnabled() ||
+                 editor.EMenuPaste->isEnabled());
+    editor.EMenuDeleteClick();
+    EXPECT_EQ(editor.lines(), (QStringList{"abc", "def"}));
+
+    QTextCursor cursor = editor.RichEdit1->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    editor.RichEdit1->setTextCursor(cursor);
+    editor.EMenuCutClick();
+    editor.PopupMenu1Popup();
+    EXPECT_TRUE(editor.EMenuPaste->isEnabled());
+    EXPECT_FALSE(editor.EMenuCut->isEnabled());
+    editor.EMenuSelectAllClick();
+    editor.EMenuPasteClick();
+    EXPECT_EQ(editor.lines(), QStringList{"abc"});
+    editor.EMenuUndoClick();
+    EXPECT_EQ(editor.lines(), (QStringList{"", "def"}));
+}
+
+TEST_F(CaptionEditing, SaveWritesByKindAndReportsAFailedWrite)
+{
+    const struct {
+        const char* name;
+    } cases[] = {{"show.txt"}, {"song.lrc"}, {"show.lpf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.name, std::string(c.name).ends_with(".lpf") ? std::vector<std::string>{"[Content]", " a", ""}
+                                                         : std::vector<std::string>{" a", "[00:02.00]b"});
+        form->CaptionChanged = 1;
+        const std::string path = form->CaptionFilePath;
+        form->CaptionFilePath = home() + "no/such/" + c.name;
+        app.prompts.records.clear();
+        form->EButtonSaveClick();
+        EXPECT_EQ(app.prompts.records.size(), 1u);
+        EXPECT_EQ(form->CaptionChanged, 1);
+
+        form->CaptionFilePath = path;
+        std::filesystem::remove(path);
+        form->EButtonSaveClick();
+        EXPECT_EQ(form->CaptionChanged, 0);
+        CaptionLines reread = std::string(c.name).ends_with(".lpf") ? readLpfFile(path)->lines
+                              : std::string(c.name).ends_with(".lrc") ? readLrcFile(path).value()
+                                                                     : readTxtFile(path).value();
+        EXPECT_EQ(reread, form->CaptionLines);
+    }
+}
+
+class TimeRecording : public CaptionEditing {
+protected:
+    void SetUp() override
+    {
+        CaptionEditing::SetUp();
+        file("song.mp3");
+        audio.files[home() + "song.mp3"] = kAudioBytesPerSecond * 300;
+        load("song.lrc", {"[00:00.00]one", "[00:09.00]two", "three"});
+    }
+    FakeAudioLib::FakeStream& stream() { return *audio.find(form->AudioStream); }
+    void playTo(double seconds) { stream().position = uint64_t(seconds * kAudioBytesPerSecond); }
+};
+
+TEST_F(TimeRecording, StepsAndClicksStampThePlayTime)
+{
+    ASSERT_EQ(form->PlayState, 1);
+    form->CaptionTimes = {1, 2};
+    form->EButtonRecordStartClick();
+    EXPECT_EQ(form->PlayState, 4);
+    EXPECT_TRUE(form->CaptionTimes.empty());
+    EXPECT_EQ(audio.calls.back(), "restart " + std::to_string(form->AudioStream));
+    EXPECT_TRUE(form->EButtonRecordStop->isEnabled());
+    EXPECT_FALSE(form->EButtonInsert->isEnabled());
+
+    playTo(65.9);
+    form->StepCaption(1);
+    EXPECT_EQ(form->captionRow(1).key, "[01:05.00]");
+    EXPECT_EQ(lines()[1], "[01:05.00]two");
+    EXPECT_EQ(form->CaptionChanged, 1);
+
+    playTo(70);
+    select(0);
+    form->ListView1Click();
+    EXPECT_EQ(lines()[0], "[01:10.00]one");
+    select(2);
+    form->StepCaption(1); // the last row: no move, no stamp
+    EXPECT_EQ(form->captionRow(2).key, "");
+
+    form->EButtonRecordStopClick();
+    EXPECT_EQ(form->PlayState, 1);
+    const std::string h = std::to_string(form->AudioStream);
+    EXPECT_EQ(std::vector<std::string>(audio.calls.end() - 2, audio.calls.end()),
+              (std::vector<std::string>{"stop " + h, "seek " + h + " 0"}));
+
+    // Not recording: a click only selects.
+    form->ListView1Click();
+    EXPECT_EQ(form->captionRow(2).key, "");
+
+    form->EButtonSaveClick();
+    const CaptionRows reread = FillLrcRows(readLrcFile(form->CaptionFilePath).value());
+    EXPECT_EQ(reread[0].key, "[01:10.00]");
+    EXPECT_EQ(reread[1].key, "[01:05.00]");
+}
+
+TEST_F(TimeRecording, StartNeedsALyricFileWithItsAudio)
+{
+    form->AudioFilePath.clear();
+    form->EButtonRecordStartClick();
+    EXPECT_EQ(form->PlayState, 1);
+    EXPECT_TRUE(app.prompts.messageTexts().empty());
+
+    load("show.txt", {"a"});
+    form->AudioFilePath = home() + "song.mp3";
+    form->EButtonRecordStartClick();
+    EXPECT_EQ(lastMessage(), "只有歌词文件才能录制播放时间。");
+    EXPECT_EQ(form->PlayState, 1);
+}
+
+TEST_F(TimeRecording, TheEndOfTheAudioAndClosingTheWindowEndTheRecording)
+{
+    form->EButtonRecordStartClick();
+    ASSERT_EQ(form->PlayState, 4);
+    stream().state = kAudioStopped;
+    form->TimerSpectrumTimer();
+    EXPECT_EQ(form->PlayState, 1);
+    EXPECT_FALSE(form->EButtonRecordStop->isEnabled());
+
+    form->EButtonRecordStartClick();
+    ASSERT_EQ(form->PlayState, 4);
+    form->FormClose();
+    EXPECT_EQ(form->PlayState, 1);
+    EXPECT_EQ(stream().state, kAudioStopped);
+}
+
+TEST_F(CaptionEditing, LeavingTheEditPageSavesOrThrowsAwayTheEdits)
+{
+    load("show.txt", {"a", "b"});
+    const std::string path = form->CaptionFilePath;
+    showPage(1);
+    auto edit = [&] {
+        select(0);
+        form->EButtonDeleteClick();
+        ASSERT_EQ(form->CaptionChanged, 1);
+    };
+
+    edit();
+    app.prompts.records.clear();
+    app.prompts.messageAnswers = {PromptAnswer::No};
+    showPage(0);
+    EXPECT_EQ(app.prompts.records.back().text, "当前字幕已经修改，是否保存？");
+    EXPECT_EQ(app.prompts.records.back().title, "询问");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(rowTexts(), lines());
+    EXPECT_EQ(form->CaptionChanged, 0);
+
+    showPage(1);
+    edit();
+    showPage(0); // yes
+    EXPECT_EQ(fileLines(path), std::vector<std::string>{"b"});
+    EXPECT_EQ(form->CaptionChanged, 0);
+
+    // A failed write is reported and the edits stay pending.
+    showPage(1);
+    form->CaptionChanged = 1;
+    form->CaptionFilePath = home() + "no/such/show.txt";
+    app.prompts.records.clear();
+    showPage(0);
+    EXPECT_EQ(app.prompts.records.size(), 2u);
+    EXPECT_EQ(form->CaptionChanged, 1);
+
+    // Unchanged: no question.
+    form->CaptionChanged = 0;
+    showPage(1);
+    app.prompts.records.clear();
+    showPage(0);
+    EXPECT_TRUE(app.prompts.records.empty());
+}
+
+TEST_F(CaptionEditing, ShowingEitherPageClosesTheLink)
+{
+    load("show.txt", {"a"});
+    for (int page : {1, 0}) {
+        form->Connected = 1;
+        showPage(page);
+        EXPECT_EQ(form->Connected, 0);
+    }
+}
+
+} // namespace
