@@ -63,6 +63,7 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     w->MainForm->wireAdvertHandlers();
     w->key_Form->show();
     w->MainForm->wireCardLink();
+    w->MainForm->wireOffline();
     w->MainForm->wireAboutHandlers();
     return w;
 }
