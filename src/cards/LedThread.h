@@ -18,11 +18,14 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
 class CardNet;
+class OfflineCaptionFiles;
+class OfflineReport;
 class Prompts;
 
 // Bytes of one colour plane per pixel of the frame's long side, for the card's scan and fold mode.
@@ -181,6 +184,48 @@ public:
     std::array<PlaneArea, 3> Planes{};
     PlaneArea& planes(ScreenId id) { return Planes[screenIndex(id)]; }
     // ---- end of the live link ----
+
+    // ---- Offline data (src/offline) ----
+    // The advert dialog's effect index, speed and scroll pause, read when an advert record is built.
+    struct AdvertSettings {
+        int effect = 0, speed = 0, pause = 0;
+    };
+    // Where the offline senders report, and where the advert settings come from (UI thread).
+    void setOfflineServices(OfflineReport* report, std::function<AdvertSettings()> advertSettings);
+    // The files of the offline generation now running; null outside one.
+    OfflineCaptionFiles* OfflineFiles = nullptr;
+    // "data" in the program's folder unless ParamFileDirectory names another.
+    std::string DataDirectory() const;
+    // One area for all three screens, reused by every pack; grown to the largest frame packed.
+    std::vector<uint8_t> OfflinePackArea;
+    // Packs the screen's LED bitmap by its colour mode into OfflinePackArea; returns the packed size.
+    size_t PackOfflineBits(ScreenId id);
+    size_t PackOfflineBits_h() { return PackOfflineBits(ScreenId::Horizontal); }
+    size_t PackOfflineBits_s() { return PackOfflineBits(ScreenId::Vertical); }
+    size_t PackOfflineBits_x() { return PackOfflineBits(ScreenId::Small); }
+    // Writes data/zim_*.bin into the caption area of every listed card of the screen (UI thread, link
+    // closed); progress and failures go to the report's memo.
+    void SendOfflineCaptions(ScreenId id);
+    void SendOfflineCaptions_h() { SendOfflineCaptions(ScreenId::Horizontal); }
+    void SendOfflineCaptions_s() { SendOfflineCaptions(ScreenId::Vertical); }
+    void SendOfflineCaptions_x() { SendOfflineCaptions(ScreenId::Small); }
+    // Packs the screen's LED bitmap into data/gg_*.bin and writes it into the advert area of every listed
+    // card of the screen; failures go to the memo while the offline dialog is shown, else to message boxes.
+    void SendOfflineAdvert(ScreenId id);
+    void SendOfflineAdvert_h() { SendOfflineAdvert(ScreenId::Horizontal); }
+    void SendOfflineAdvert_s() { SendOfflineAdvert(ScreenId::Vertical); }
+    void SendOfflineAdvert_x() { SendOfflineAdvert(ScreenId::Small); }
+
+private:
+    bool offlineStep(ScreenId id, size_t length, int code);
+    // Connect and offline mode as two steps; the card's flag follows, failures go to fail.
+    bool offlineGreet(ScreenId id, size_t card, const Mac& mac, const std::function<void(const std::string&)>& fail,
+                      const std::function<void()>& beforeStep);
+    bool offlineFlashChunk(ScreenId id, const Mac& mac, uint32_t address, uint16_t length,
+                           std::span<const uint8_t> data);
+    OfflineReport* offlineReport_ = nullptr;
+    std::function<AdvertSettings()> advertSettings_;
+    // ---- end of offline data ----
 
 protected:
     // The link worker; runs on its own thread from the first Resume until the stop request.

@@ -42,6 +42,7 @@ class GlobalHotKey;
 class TLedThread;
 class CaptionRenderer;
 struct AdvertSettings;
+class OfflineReport;
 
 class TPreviewForm;
 struct AppWindows;
@@ -337,6 +338,17 @@ public:
     std::function<void(ScreenId)> SendOfflineAdvert;
     void wireAdvertHandlers();
     // ---- end of the temporary texts and adverts ----
+
+    // ---- Offline data, the offline dialog and the offline images (src/offline/ui) ----
+    // Regenerates the offline caption files of the used screens from the whole playlist, logging into the
+    // offline dialog's memo.
+    void MakeOfflineCaptionFiles();
+    // The hidden "设置脱机图像..." command: one picture per screen sent in place of the advert.
+    void MenuBackImageClick();
+    // Gives LedThread the dialog's memo and the advert settings, and connects the two offline dialogs.
+    void wireOffline();
+    std::shared_ptr<OfflineReport> OfflineMemo;
+    // ---- end of offline data ----
 
     // ---- Text effects, preview animations and preview windows (src/render/ui) ----
     // TimerEffect1..3 replay a caption or temporary text, TimerEffectGuanggao1..3 an advert, from

@@ -64,6 +64,7 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     w->key_Form->show();
     w->MainForm->wireCardLink();
     w->MainForm->wireParamCommands();
+    w->MainForm->wireOffline();
     w->MainForm->wireAboutHandlers();
     return w;
 }

@@ -1,14 +1,53 @@
 #pragma once
+// The offline-data dialog, shown without being modal; the main window is disabled while it is visible.
+// "网络发送" generates the offline caption files and sends adverts and captions to the cards; "导入U盘"
+// generates them and copies the data files to a removable drive.
+
 #include "app/ui/Shell.h"
 
 #include <QWidget>
 
-// The offline-data dialog, shown without being modal; the main window is disabled while it is visible.
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class TMainForm;
+
 class TtuojiForm : public QWidget {
 public:
-    TtuojiForm()
-    {
-        setupShell(this, "tuojiForm", "产生脱机数据及发送", {520, 400});
-        setWindowFlags(Qt::Window);
-    }
+    TtuojiForm();
+
+    QPlainTextEdit* Memo1;
+    QPushButton *ButtonSend, *ButtonUpan, *ButtonExit;
+    QComboBox* ComboBox1; // destination drive or folder
+    QCheckBox *CheckBox_cs, *CheckBox_gg, *CheckBox_zm;
+    QCheckBox *CheckBox_net_gg, *CheckBox_net_zim;
+
+    void FormShow();
+    void FormHide();
+    void ButtonExitClick();
+    void ButtonSendClick();
+    void ButtonUpanClick();
+
+    // The memo as lines: appended, the last one replaced in place, cleared.
+    void appendLine(const QString& line);
+    void replaceLastLine(const QString& line);
+    void clearMemo();
+    QStringList lines() const;
+
+    TMainForm* Main = nullptr;
+    // Mount paths of the removable drives; tests give their own.
+    std::function<std::vector<std::string>()> ListDrives;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void runCommand(const std::function<void()>& transfer);
+    bool memoEmpty_ = true;
 };

@@ -1,0 +1,68 @@
+#include "offline/OfflineGeneration.h"
+
+#include "cards/LedThread.h"
+#include "offline/OfflineFiles.h"
+#include "offline/OfflineReport.h"
+#include "platform/Ansi.h"
+
+#include <algorithm>
+#include <filesystem>
+
+void makeOfflineCaptionFiles(TLedThread& led, const std::array<bool, 3>& used, OfflineReport& report,
+                             const OfflineGenerationSteps& steps)
+{
+    report.appendLine("循环播放列表生成脱机数据文件");
+    const std::string dir = led.DataDirectory();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        std::filesystem::create_directory(dir, ec);
+
+    OfflineCaptionFiles files(dir);
+    for (ScreenId id : kAllScreens) {
+        if (!used[screenIndex(id)])
+            continue;
+        if (Status opened = files.open(id); !opened) {
+            steps.message(opened.error());
+            return; // the files opened so far are dropped with files; the earlier ones stay
+        }
+    }
+
+    struct BuildMode {
+        TLedThread& led;
+        BuildMode(TLedThread& l) : led(l)
+        {
+            led.OfflineFiles = nullptr;
+            led.OfflineBuildMode = true;
+        }
+        ~BuildMode()
+        {
+            led.OfflineBuildMode = false;
+            led.OfflineFiles = nullptr;
+        }
+    } mode(led);
+    led.OfflineFiles = &files;
+
+    const int entries = std::min(steps.entryCount(), kScriptTableEntries);
+    for (int i = 0; i < entries && i < steps.entryCount(); ++i) {
+        files.beginEntry(i);
+        const std::string number = std::to_string(i);
+        report.appendLine("写入剧本" + number + "文件名");
+        steps.renderTitle(utf8ToAnsiLossy("剧本" + number + ":" + steps.entryCaption(i)));
+        steps.loadEntry(i);
+        report.processEvents();
+        for (int j = 0; j < steps.rowCount(); ++j) {
+            report.appendLine("剧本" + number + "行" + std::to_string(j));
+            steps.renderRow(j);
+            report.processEvents();
+        }
+    }
+
+    report.appendLine("写入所有剧本的开始地址");
+    const int written = std::min(entries, steps.entryCount());
+    led.OfflineFiles = nullptr;
+    led.OfflineBuildMode = false;
+    Status finished = files.finish(written);
+    report.appendLine("全部数据处理完成");
+    if (!finished)
+        steps.message(finished.error());
+}

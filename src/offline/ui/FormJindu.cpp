@@ -1,0 +1,200 @@
+#include "offline/ui/FormJindu.h"
+
+#include "app/ui/FormMain.h"
+#include "app/ui/Startup.h"
+#include "captions/ui/Form_key.h"
+#include "offline/Drives.h"
+#include "offline/UsbExport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+TtuojiForm::TtuojiForm()
+{
+    setupShell(this, "tuojiForm", "产生脱机数据及发送", {520, 400});
+    // No close box: the dialog is closed with "退出".
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ListDrives = [] { return removableDrives(); };
+
+    auto* layout = new QVBoxLayout(this);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(Memo1, 1);
+
+    auto* options = new QHBoxLayout;
+    auto* usb = new QGroupBox("导入U盘选项", this);
+    auto* usbLayout = new QGridLayout(usb);
+    usbLayout->addWidget(new QLabel("盘符：", usb), 0, 0);
+    ComboBox1 = new QComboBox(usb);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->setEditable(true);
+    for (char d = 'D'; d <= 'Z'; ++d)
+        ComboBox1->addItem(QString(QChar(d)) + ":");
+    ComboBox1->setEditText("F:");
+    usbLayout->addWidget(ComboBox1, 0, 1, 1, 2);
+    auto box = [](QWidget* parent, const char* name, const char* caption, bool checked) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
+        b->setObjectName(name);
+        b->setChecked(checked);
+        return b;
+    };
+    CheckBox_cs = box(usb, "CheckBox_cs", "屏参", false);
+    CheckBox_gg = box(usb, "CheckBox_gg", "广告", true);
+    CheckBox_zm = box(usb, "CheckBox_zm", "字幕", true);
+    usbLayout->addWidget(CheckBox_cs, 1, 0);
+    usbLayout->addWidget(CheckBox_gg, 1, 1);
+    usbLayout->addWidget(CheckBox_zm, 1, 2);
+    auto* net = new QGroupBox("网络发送选项", this);
+    auto* netLayout = new QHBoxLayout(net);
+    CheckBox_net_gg = box(net, "CheckBox_net_gg", "广告", true);
+    CheckBox_net_zim = box(net, "CheckBox_net_zim", "字幕", true);
+    netLayout->addWidget(CheckBox_net_gg);
+    netLayout->addWidget(CheckBox_net_zim);
+    options->addWidget(usb);
+    options->addWidget(net);
+    layout->addLayout(options);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [this, buttons](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(name);
+        buttons->addWidget(b);
+        return b;
+    };
+    ButtonSend = button("ButtonSend", "网络发送");
+    ButtonUpan = button("ButtonUpan", "导入U盘");
+    ButtonExit = button("ButtonExit", "退出");
+    layout->addLayout(buttons);
+    connect(ButtonSend, &QPushButton::clicked, this, [this] { ButtonSendClick(); });
+    connect(ButtonUpan, &QPushButton::clicked, this, [this] { ButtonUpanClick(); });
+    connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
+}
+
+void TtuojiForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TtuojiForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    FormHide();
+}
+
+void TtuojiForm::FormShow()
+{
+    if (Main) {
+        Main->setEnabled(false);
+        move(Main->geometry().center() - rect().center());
+    }
+    const QString text = ComboBox1->currentText();
+    ComboBox1->clear();
+    const std::vector<std::string> drives = ListDrives ? ListDrives() : std::vector<std::string>{};
+    for (const std::string& d : drives)
+        ComboBox1->addItem(QString::fromStdString(d));
+    ComboBox1->setEditText(drives.size() == 1 ? QString::fromStdString(drives.front()) : text);
+}
+
+void TtuojiForm::FormHide()
+{
+    if (Main)
+        Main->setEnabled(true);
+}
+
+void TtuojiForm::ButtonExitClick() { hide(); }
+
+void TtuojiForm::appendLine(const QString& line)
+{
+    if (memoEmpty_)
+        Memo1->setPlainText(line);
+    else
+        Memo1->appendPlainText(line);
+    memoEmpty_ = false;
+}
+
+void TtuojiForm::replaceLastLine(const QString& line)
+{
+    if (memoEmpty_) {
+        appendLine(line);
+        return;
+    }
+    QTextCursor cursor(Memo1->document()->lastBlock());
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(line);
+}
+
+void TtuojiForm::clearMemo()
+{
+    Memo1->clear();
+    memoEmpty_ = true;
+}
+
+QStringList TtuojiForm::lines() const { return memoEmpty_ ? QStringList{} : Memo1->toPlainText().split('\n'); }
+
+void TtuojiForm::runCommand(const std::function<void()>& transfer)
+{
+    if (!Main || !Main->LedThread)
+        return;
+    // The buttons, and the control bar's connect, stay off while the generation and the senders let
+    // window messages through.
+    QWidget* controlBar = Main->Windows ? Main->Windows->key_Form.get() : nullptr;
+    const bool barEnabled = controlBar && controlBar->isEnabled();
+    for (QPushButton* b : {ButtonSend, ButtonUpan, ButtonExit})
+        b->setEnabled(false);
+    if (controlBar)
+        controlBar->setEnabled(false);
+    try {
+        clearMemo();
+        Main->MakeOfflineCaptionFiles();
+        appendLine(kOfflineSeparator);
+        transfer();
+    } catch (const std::exception& e) {
+        appendLine(QString::fromUtf8(e.what()));
+    }
+    if (controlBar)
+        controlBar->setEnabled(barEnabled);
+    for (QPushButton* b : {ButtonSend, ButtonUpan, ButtonExit})
+        b->setEnabled(true);
+}
+
+void TtuojiForm::ButtonSendClick()
+{
+    runCommand([this] {
+        TLedThread& led = *Main->LedThread;
+        if (CheckBox_net_gg->isChecked()) {
+            Main->RenderAdverts();
+            led.SendOfflineAdvert_h();
+            led.SendOfflineAdvert_s();
+            led.SendOfflineAdvert_x();
+            appendLine(kOfflineSeparator);
+        }
+        if (CheckBox_net_zim->isChecked()) {
+            led.SendOfflineCaptions_h();
+            led.SendOfflineCaptions_s();
+            led.SendOfflineCaptions_x();
+            appendLine(kOfflineSeparator);
+        }
+    });
+}
+
+void TtuojiForm::ButtonUpanClick()
+{
+    runCommand([this] {
+        exportOfflineFiles(Main->LedThread->DataDirectory(), ComboBox1->currentText().toStdString(),
+                           {CheckBox_cs->isChecked(), CheckBox_gg->isChecked(), CheckBox_zm->isChecked()},
+                           [this](const std::string& line) { appendLine(QString::fromStdString(line)); });
+    });
+}
