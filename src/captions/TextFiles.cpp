@@ -120,53 +120,6 @@ AnsiString joinLines(const std::vector<AnsiString>& lines)
     return out;
 }
 
-Status writeFileAtomically(const std::string& path, std::string_view bytes)
-{
-    if (path.empty())
-        return Status::failure("no file name given");
-    static std::atomic<unsigned> counter{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return Status::failure(systemError("cannot create", path));
-    }
-    if (fd < 0)
-        return Status::failure(systemError("cannot create", path));
-
-    // An existing file keeps its permissions.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            auto error = systemError("cannot write", path);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return Status::failure(error);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        auto error = systemError("cannot write", path);
-        ::unlink(temp.c_str());
-        return Status::failure(error);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        auto error = systemError("cannot replace", path);
-        ::unlink(temp.c_str());
-        return Status::failure(error);
-    }
-    return success();
-}
-
 std::string_view trimControl(std::string_view text)
 {
     size_t begin = 0;

@@ -2,6 +2,7 @@
 // Line files of the caption subsystem (captions, lyrics, playlists): read with byte-order-mark detection,
 // written as GBK with CR LF after every line through a temporary file and a rename.
 
+#include "platform/AtomicFile.h"
 #include "platform/Ansi.h"
 #include "platform/Result.h"
 
@@ -23,7 +24,7 @@ Result<std::vector<AnsiString>> readAnsiLines(const std::string& path);
 AnsiString joinLines(const std::vector<AnsiString>& lines);
 
 // Creates or replaces path with bytes; the previous file stays intact unless the whole write succeeded.
-Status writeFileAtomically(const std::string& path, std::string_view bytes);
+
 
 // Removes every byte of value 32 or less at both ends.
 std::string_view trimControl(std::string_view text);

@@ -3,6 +3,7 @@
 
 #include "cards/CardNet.h"
 #include "cards/LedThread.h"
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 
@@ -28,29 +29,6 @@ const char* paramFileSuccess(ScreenId id)
         break;
     }
     return "小屏参数文件生成成功！";
-}
-
-// Writes bytes to path through a temporary file renamed over it, so a failed write never leaves a short
-// file or destroys the previous one.
-bool replaceFile(const std::string& path, const uint8_t* bytes, size_t size)
-{
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == size && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        std::remove(temp.c_str());
-    return ok;
 }
 
 } // namespace
@@ -99,7 +77,7 @@ void TLedThread::WriteParamFile(ScreenId id, const ScreenGeometry& panel)
     if (!std::filesystem::is_directory(dir, ec))
         std::filesystem::create_directory(dir, ec);
     std::string path = dir + "/cs" + screenInfo(id).suffix + ".bin";
-    bool written = replaceFile(path, block.data(), block.size());
+    bool written = writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(block.data()), block.size())).ok();
     if (prompts_)
         prompts_->message(kAppTitle, written ? paramFileSuccess(id) : "创建文件失败！请重启软件！", PromptIcon::None);
 }

@@ -1,5 +1,7 @@
 #include "offline/OfflineFiles.h"
 
+#include "platform/AtomicFile.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -56,17 +58,8 @@ bool writeAll(int fd, const uint8_t* bytes, size_t size, off_t offset)
 
 Status replaceFile(const std::string& path, std::span<const uint8_t> bytes)
 {
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
         return Status::failure("创建文件失败！请重启软件！");
-    bool ok = writeAll(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
-        return Status::failure("创建文件失败！请重启软件！");
-    }
     return success();
 }
 

@@ -1,8 +1,8 @@
 #include "platform/DesktopEntry.h"
 
+#include "platform/AtomicFile.h"
+
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -67,21 +67,9 @@ bool CreateShortcut(const TShortcutCfg& cfg)
     if (!cfg.HotKey.empty())
         entry += "X-Tellura-HotKey=" + oneLine(cfg.HotKey) + "\n";
 
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << entry;
-        if (!out.flush()) {
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    // Desktops start only entries they trust, which an executable entry is.
-    fs::permissions(temporary, fs::perms::owner_exec | fs::perms::group_exec, fs::perm_options::add, ec);
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
+    if (!writeFileAtomically(path.string(), entry))
         return false;
-    }
+    // Desktops start only entries they trust, which an executable entry is.
+    fs::permissions(path, fs::perms::owner_exec | fs::perms::group_exec, fs::perm_options::add, ec);
     return true;
 }

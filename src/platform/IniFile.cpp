@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -141,51 +143,7 @@ AnsiString IniFile::toBytes() const
     return out;
 }
 
-Status IniFile::save(const std::string& path) const
-{
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Status::failure(errnoText(temp));
-    auto fail = [&](const std::string& what) {
-        const int e = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = e;
-        return Status::failure(errnoText(what));
-    };
-
-    const AnsiString bytes = toBytes();
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(temp);
-        }
-        done += size_t(w);
-    }
-    // The replacement keeps the permissions of the file it replaces.
-    struct stat old{};
-    if (::stat(path.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    if (::fsync(fd) != 0)
-        return fail(temp);
-    if (::close(fd) != 0) {
-        const int e = errno;
-        ::unlink(temp.c_str());
-        errno = e;
-        return Status::failure(errnoText(temp));
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(temp.c_str());
-        errno = e;
-        return Status::failure(errnoText(path));
-    }
-    return success();
-}
+Status IniFile::save(const std::string& path) const { return writeFileAtomically(path, toBytes()); }
 
 std::optional<IniFile::Found> IniFile::find(std::string_view section, std::string_view key) const
 {
