@@ -4,7 +4,7 @@
 // play modes. The main window's handlers and timers call in here; what playback needs from the window
 // (the link, the caption list, the playlist, the timers, the controls) goes through PlaybackHost.
 
-#include "captions/Spectrum.h"
+#include "captions/FrequencyBars.h"
 #include "captions/Volume.h"
 #include "platform/Ansi.h"
 #include "platform/AudioLib.h"

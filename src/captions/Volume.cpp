@@ -1,6 +1,6 @@
 #include "captions/Volume.h"
 
-#include "captions/Spectrum.h"
+#include "captions/FrequencyBars.h"
 
 #include <algorithm>
 

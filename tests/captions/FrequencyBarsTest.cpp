@@ -1,4 +1,4 @@
-#include "captions/Spectrum.h"
+#include "captions/FrequencyBars.h"
 #include "captions/Volume.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "captions/Spectrum.h"
+#include "captions/FrequencyBars.h"
 
 #include <algorithm>
 #include <cmath>
