@@ -259,8 +259,15 @@ void TMainForm::TabSheet1Show()
             return;
     } else {
         switch (captionKindOf(CaptionFilePath)) {
-        case CaptionKind::Lyric: LoadLrcFile(CaptionFilePath); break;
-        case CaptionKind::Text: LoadTxtFile(CaptionFilePath); break;
+        // A lyric or text file that cannot be read again ends the switch with the edits still pending.
+        case CaptionKind::Lyric:
+            if (!LoadLrcFile(CaptionFilePath))
+                return;
+            break;
+        case CaptionKind::Text:
+            if (!LoadTxtFile(CaptionFilePath))
+                return;
+            break;
         case CaptionKind::Project: LoadLpfFile(CaptionFilePath); break;
         }
     }

@@ -446,6 +446,14 @@ TEST_F(CaptionEditing, LeavingTheEditPageSavesOrThrowsAwayTheEdits)
     EXPECT_EQ(app.prompts.records.size(), 2u);
     EXPECT_EQ(form->CaptionChanged, 1);
 
+    // So does a text file that can no longer be read back when the edits are thrown away.
+    showPage(1);
+    app.prompts.records.clear();
+    app.prompts.messageAnswers = {PromptAnswer::No};
+    showPage(0);
+    EXPECT_EQ(app.prompts.records.size(), 2u);
+    EXPECT_EQ(form->CaptionChanged, 1);
+
     // Unchanged: no question.
     form->CaptionChanged = 0;
     showPage(1);
