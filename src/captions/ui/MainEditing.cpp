@@ -4,6 +4,7 @@
 #include "app/ui/Startup.h"
 #include "captions/CaptionEditing.h"
 #include "captions/TextFiles.h"
+#include "captions/ui/DialogFilter.h"
 #include "captions/ui/FormCaption.h"
 #include "captions/ui/FormEdit.h"
 #include "cards/ui/FormParam.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kImportFilter = "文本文件 (*.txt);;所有文件 (*)";
+constexpr const char* kImportFilter = "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*";
 constexpr const char* kSaveQuestion = "当前字幕已经修改，是否保存？";
 
 QString fromAnsi(const AnsiString& text) { return QString::fromStdString(ansiToUtf8Lossy(text)); }
@@ -67,7 +68,7 @@ void TMainForm::EButtonInputClick()
 {
     if (!captionFileOpenOrSay())
         return;
-    std::optional<std::string> chosen = Services.prompts.openFile("打开", kImportFilter, {});
+    std::optional<std::string> chosen = Services.prompts.openFile("打开", qtFilter(kImportFilter), {});
     if (!chosen)
         return;
     CaptionChanged = 1;

@@ -4,6 +4,7 @@
 #include "app/ui/Startup.h"
 #include "captions/Playlist.h"
 #include "captions/TextFiles.h"
+#include "captions/ui/DialogFilter.h"
 #include "captions/ui/FormNewFile.h"
 #include "offline/ui/FormJindu.h"
 #include "platform/AudioLib.h"
@@ -30,22 +31,6 @@ constexpr const char* kFilterAdd = "支持文件(*.lpf;*.mp3;*.lrc;*.txt)|*.lpf;
                                    "MP3文件(*.mp3)|*.mp3|LRC歌词文件(*.lrc)|*.lrc|文本文件(*.txt)|*.txt|"
                                    "所有文件(*.*)|*.*";
 constexpr const char* kSavePrompt = "当前列表已经发生改变，是否保存？";
-
-// Dialog filters are written as "description|patterns|..."; the file dialogs take "description (patterns);;...".
-std::string qtFilter(std::string_view filter)
-{
-    QStringList parts = QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split('|');
-    QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& description = parts[i];
-        QString patterns = parts[i + 1];
-        const bool plain = !patterns.contains(';') && patterns != "*.*" &&
-                           description.endsWith("(" + patterns + ")");
-        patterns.replace(';', ' ').replace("*.*", "*");
-        entries << (plain ? description : description + " (" + patterns + ")");
-    }
-    return entries.join(";;").toStdString();
-}
 
 // The six pictures of ImageListFile: project, MP3, lyric, captions present, audio present, text.
 QIcon entryPicture(int image)

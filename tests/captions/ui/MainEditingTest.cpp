@@ -231,7 +231,7 @@ TEST_F(CaptionEditing, ImportReplacesTheLinesOfAProjectAndKeepsItsSettings)
     app.prompts.fileAnswers = {script};
     form->EButtonInputClick();
     EXPECT_EQ(app.prompts.records.front().kind, "open");
-    EXPECT_EQ(app.prompts.records.front().text, "文本文件 (*.txt);;所有文件 (*)");
+    EXPECT_EQ(app.prompts.records.front().text, "文本文件(*.txt);;所有文件(*.*) (*)");
     EXPECT_EQ(lines(), (std::vector<std::string>{"第一幕  开场", "", "尾声"}));
     EXPECT_EQ(rowTexts(), lines());
     EXPECT_EQ(form->CaptionChanged, 1);
