@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -83,11 +82,11 @@ FilterKey filterKeyOf(int key)
     }
 }
 
-// Standard boxes run their own message loop, out of the program's key handling.
+// Standard boxes run their own message loop, out of the program's key handling; the password input
+// box is one of the program's own windows and is not among them.
 bool isStandardBox(const QWidget* w)
 {
-    return w && (qobject_cast<const QMessageBox*>(w) || qobject_cast<const QInputDialog*>(w) ||
-                 qobject_cast<const QFileDialog*>(w));
+    return w && (qobject_cast<const QMessageBox*>(w) || qobject_cast<const QFileDialog*>(w));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -113,6 +114,16 @@ TEST_F(CaptionList, KeysInsideTheProgramsMessageBoxesAreNotTaken)
     });
     box.exec();
     EXPECT_EQ(form->selectedCaptionIndex(), 0);
+
+    // The password input box is the program's own window: the captions step from there too.
+    QInputDialog prompt;
+    prompt.setTextEchoMode(QLineEdit::Password);
+    QTimer::singleShot(0, &prompt, [&] {
+        EXPECT_TRUE(sendKey(&prompt, Qt::Key_PageDown));
+        prompt.reject();
+    });
+    prompt.exec();
+    EXPECT_EQ(form->selectedCaptionIndex(), 1);
 }
 
 TEST_F(CaptionList, TabWhilePlayingMovesToTheNextEntryOnceAndWrapsAround)
