@@ -94,7 +94,11 @@ void TLedThread::ConnectCards()
     for (ScreenId id : kAllScreens) {
         Screen& s = screen(id);
         std::lock_guard lock(s.FrameLock);
-        const int base = id == ScreenId::Vertical ? s.FrameHeight : s.FrameWidth;
+        // A parameter load leaves the vertical screen's short side in FrameHeight until the next hand-over;
+        // a frame still pending was sized by its long side, its pixels' width.
+        const int base = id != ScreenId::Vertical ? s.FrameWidth
+                         : s.FramePending      ? s.PendingFrame.width()
+                                               : s.FrameHeight;
         if (auto factor = planeFactor(s.ScanText, s.FoldText))
             s.FrameBytes = base * *factor;
         s.FullPackets = static_cast<uint16_t>(s.FrameBytes / static_cast<int>(kCardDataBytes));
