@@ -31,6 +31,8 @@ class Prompts;
 // Bytes of one colour plane per pixel of the frame's long side, for the card's scan and fold mode.
 // rowsPerLine answers for a pair outside the table (it equals the factor for every pair in it).
 int framePlaneFactor(const std::string& scanText, const std::string& foldText, int rowsPerLine);
+// The same for the pairs the card parameters set; nothing for any other pair.
+std::optional<int> scanFoldFactor(const std::string& scanText, const std::string& foldText);
 // Plane bytes one frame may fill in the screen's plane area: a single-colour frame may use the whole
 // area, the other modes one plane's share.
 int framePlaneLimit(const std::string& colourMode);

@@ -23,7 +23,7 @@ int longSideLimit(int factor, const std::string& colourMode)
 
 } // namespace
 
-int framePlaneFactor(const std::string& scanText, const std::string& foldText, int rowsPerLine)
+std::optional<int> scanFoldFactor(const std::string& scanText, const std::string& foldText)
 {
     // Scan lines times (folds + 1), which is the rows per line set with each pair; "16扫" counts 16
     // whatever its fold.
@@ -32,7 +32,12 @@ int framePlaneFactor(const std::string& scanText, const std::string& foldText, i
     for (int i = 0; i < kScanModes; ++i)
         if (const ScanRow& row = scanRow(i); scanText == row.scanText && foldText == row.foldText)
             return row.rowsPerLine;
-    return rowsPerLine;
+    return std::nullopt;
+}
+
+int framePlaneFactor(const std::string& scanText, const std::string& foldText, int rowsPerLine)
+{
+    return scanFoldFactor(scanText, foldText).value_or(rowsPerLine);
 }
 
 int framePlaneLimit(const std::string& colourMode)

@@ -16,20 +16,6 @@ constexpr int kGreetTries = 5, kGreetPolls = 100, kGreetPauseMs = 1;
 constexpr int kFarewellTries = 2, kFarewellPolls = 50, kFarewellPauseMs = 1;
 constexpr auto kPauseBeforeFarewell = std::chrono::milliseconds(100);
 
-// Bytes of one plane per pixel of the frame's base side for a scan and fold pair; nothing for a pair the
-// card parameters never set.
-std::optional<int> planeFactor(const std::string& scan, const std::string& fold)
-{
-    if (scan == "16扫")
-        return 16;
-    for (int i = 0; i < 10; ++i) {
-        const ScanRow& row = scanRow(i);
-        if (scan == row.scanText && fold == row.foldText)
-            return row.rowsPerLine; // equals scan lines times (folds + 1) for every pair
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 void TLedThread::RefreshLinkSettings()
@@ -94,8 +80,12 @@ void TLedThread::ConnectCards()
     for (ScreenId id : kAllScreens) {
         Screen& s = screen(id);
         std::lock_guard lock(s.FrameLock);
-        const int base = id == ScreenId::Vertical ? s.FrameHeight : s.FrameWidth;
-        if (auto factor = planeFactor(s.ScanText, s.FoldText))
+        // A parameter load leaves the vertical screen's short side in FrameHeight until the next hand-over;
+        // a frame still pending was sized by its long side, its pixels' width.
+        const int base = id != ScreenId::Vertical ? s.FrameWidth
+                         : s.FramePending      ? s.PendingFrame.width()
+                                               : s.FrameHeight;
+        if (auto factor = scanFoldFactor(s.ScanText, s.FoldText))
             s.FrameBytes = base * *factor;
         s.FullPackets = static_cast<uint16_t>(s.FrameBytes / static_cast<int>(kCardDataBytes));
         s.TailBytes = static_cast<uint16_t>(s.FrameBytes % static_cast<int>(kCardDataBytes));

@@ -298,3 +298,24 @@ TEST(LinkWorker, RedPacketThreeTimingOutEndsTheCardsFrameUntilTheNextReconnect)
     EXPECT_EQ(rig.datagramsTo(1, kConnect).size(), 1u);
     EXPECT_EQ(rig.sim->card(card).frames[0].image, testPicture(1));
 }
+
+TEST(LinkOpen, VerticalFramePendingAcrossAParameterLoadKeepsItsLongSide)
+{
+    LinkRig rig;
+    rig.settings.used = {false, true, false};
+    rig.settings.colourKind = {1, 1, 1};
+    rig.addCard(ScreenId::Vertical, 0x11);
+    ASSERT_TRUE(rig.sim->start());
+
+    // A 32 x 256 portrait screen: its LED bitmap lies on its side, 256 wide and 32 high.
+    rig.handOver(ScreenId::Vertical, testPicture(1));
+    // A parameter load afterwards leaves the short side in the size field the opening starts from.
+    rig.led->UpdateFrameDescriptors(ScreenId::Vertical, {32, 256, 1, 0, 0, 0});
+    rig.led->ConnectCards();
+
+    ASSERT_TRUE(rig.sim->waitUntil([&] { return !rig.datagramsTo(0x11, kSwitch).empty(); }, 20s));
+    const auto data = rig.datagramsTo(0x11, kFrameData);
+    EXPECT_EQ(pagesOf(data), (std::vector<int>{0, 4, 8, 12, 50, 54, 58, 62}));
+    for (const auto& d : data)
+        EXPECT_EQ(d[12] << 8 | d[13], 1024);
+}

@@ -5,6 +5,7 @@
 #include "captions/ui/Form_key.h"
 #include "offline/Drives.h"
 #include "offline/UsbExport.h"
+#include "platform/Prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,6 +149,12 @@ void TtuojiForm::runCommand(const std::function<void()>& transfer)
 {
     if (!Main || !Main->LedThread)
         return;
+    // The manual control bar stays usable while the dialog is shown; its connect must not leave the worker
+    // sharing the packet buffer and the sequence with the offline senders.
+    if (Main->Connected == 1) {
+        Main->Services.prompts.message("信息", "请先断开与字幕机的连接。", PromptIcon::Information);
+        return;
+    }
     // The buttons, and the control bar's connect, stay off while the generation and the senders let
     // window messages through.
     QWidget* controlBar = Main->Windows ? Main->Windows->key_Form.get() : nullptr;

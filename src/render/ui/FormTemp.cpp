@@ -43,7 +43,7 @@ QGroupBox* group(QWidget* parent, const char* name, const char* caption, QLayout
 
 TTempForm::TTempForm()
 {
-    setupShell(this, "TempForm", "设置脱机文字", {477, 425});
+    setupShell(this, "TempForm", "编辑广告信息", {477, 425});
     auto* page = new QVBoxLayout(this);
 
     auto* rows = new QHBoxLayout;

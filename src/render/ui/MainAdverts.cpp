@@ -20,10 +20,12 @@ constexpr const char* kInfo = "信息";
 
 AnsiString ansiText(const QLineEdit* edit) { return utf8ToAnsiLossy(edit->text().toStdString()); }
 
-// Shows the one advert dialog under the command's title; true when closed with "确定".
-bool runAdvertDialog(Prompts& prompts, TTempForm& form, const char* title)
+// Shows the one advert dialog under the command's title, centred on the main window; true when closed
+// with "确定".
+bool runAdvertDialog(Prompts& prompts, TTempForm& form, const QWidget& owner, const char* title)
 {
     form.setWindowTitle(title);
+    form.move(owner.geometry().center() - form.rect().center());
     form.FormShow();
     return prompts.runModal(form) == QDialog::Accepted;
 }
@@ -91,7 +93,7 @@ void TMainForm::MenuSendTempTextClick()
         return;
     }
     TTempForm& form = *Windows->TempForm;
-    if (!runAdvertDialog(Services.prompts, form, "发送临时信息"))
+    if (!runAdvertDialog(Services.prompts, form, *this, "发送临时信息"))
         return;
     const AnsiString line1 = ansiText(form.Edit1);
     const AnsiString line2 = ansiText(form.Edit2);
@@ -136,7 +138,7 @@ void TMainForm::MenuBackTextClick()
             Services.prompts.message(kInfo, "密码错误！", PromptIcon::Information);
         return;
     }
-    if (!runAdvertDialog(Services.prompts, *Windows->TempForm, "设置脱机文字"))
+    if (!runAdvertDialog(Services.prompts, *Windows->TempForm, *this, "设置脱机文字"))
         return;
     RenderAdverts();
     const ScreenSettings& screens = Windows->ParamForm->Settings;

@@ -259,3 +259,22 @@ TEST_F(OfflineApp, PictureCommandSendsOnlyTheChosenScreensPictures)
     EXPECT_EQ(m->statusText(2), "发送脱机图像命令完毕");
     EXPECT_EQ(m->SettingsDialogOpen, 0);
 }
+
+TEST_F(OfflineApp, BothCommandsRefuseWhileTheLinkIsOpen)
+{
+    start();
+    playlist();
+    dialog->show();
+    // The manual control bar stays usable while the dialog is shown and may have opened the link.
+    m->Connected = 1;
+    for (QPushButton* command : {dialog->ButtonSend, dialog->ButtonUpan}) {
+        app.prompts.records.clear();
+        command->click();
+        EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{"请先断开与字幕机的连接。"});
+        EXPECT_TRUE(memo().empty());
+        EXPECT_FALSE(fs::exists(app.home() / "data" / "zim_h.bin"));
+        EXPECT_TRUE(command->isEnabled());
+    }
+    m->Connected = 0;
+    dialog->hide();
+}

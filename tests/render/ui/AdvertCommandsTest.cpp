@@ -98,6 +98,26 @@ TEST_F(AdvertCommands, TemporaryTextReachesStaticScreensAndTheStatusBar)
     EXPECT_EQ(m->statusText(2).toStdString(), "未连接屏幕，请先点连接按钮。");
 }
 
+TEST_F(AdvertCommands, AdvertDialogOpensCentredOnTheMainWindow)
+{
+    start({1, 0, 0});
+    m->RestrictedAccessCheck = [](const std::string& a) { return a == "246"; };
+    m->move(300, 200); // the operator has moved the main window away from the desktop's centre
+    std::vector<QPoint> offsets;
+    app.prompts.modalScript = [&](QDialog& d) {
+        offsets.push_back(d.geometry().center() - m->geometry().center());
+        return QDialog::Rejected;
+    };
+    m->Connected = 1;
+    m->MenuSendTempTextClick();
+    m->Connected = 0;
+    app.prompts.inputAnswers = {std::string("246")};
+    m->MenuBackTextClick();
+    ASSERT_EQ(offsets.size(), 2u);
+    for (const QPoint& off : offsets)
+        EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+}
+
 TEST_F(AdvertCommands, ClearKeyHandsBlackFramesToUsedScreens)
 {
     start({1, 0, 1});
