@@ -183,6 +183,13 @@ void TMainForm::buildCentre()
 {
     auto* centre = new QWidget(this);
     auto* columns = new QHBoxLayout(centre);
+    // Tight gaps across, so that the horizontal previews and the caption list get their 639 pixels in the
+    // 1008-pixel window: the three lyric columns need 630.
+    QMargins margins = columns->contentsMargins();
+    margins.setLeft(2);
+    margins.setRight(1);
+    columns->setContentsMargins(margins);
+    columns->setSpacing(2);
 
     // The vertical screen's preview stands on the left; the horizontal and small previews lie above the
     // caption list. Each image is placed inside its panel by the first show and clipped by it.

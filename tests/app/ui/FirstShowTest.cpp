@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace {
@@ -60,4 +62,29 @@ TEST(FirstShow, AMissingLastPlaylistLeavesTheWindowUntitled)
     EXPECT_TRUE(w->MainForm->PlaylistPath.empty());
     EXPECT_EQ(w->MainForm->windowTitle().toStdString(), "Tellura -- [未命名.lft]");
     EXPECT_TRUE(app.prompts.records.empty());
+}
+
+TEST(FirstShow, PanelsHaveTheirLaidOutSizesAndLyricColumnsFit)
+{
+    AppFixture app;
+    const auto show = app.home() / "show";
+    std::filesystem::create_directories(show);
+    writeBytes(show / "song.lrc", utf8ToAnsiLossy("[00:00.50]第一行\r\n[00:01.50]第二行\r\n"));
+    writeBytes(show / "list.lft", (show / "song.lrc").string() + "\r\n");
+    ConfigState c;
+    c.screens.ScreenKind = {1, 1, 1};
+    c.options.lastPlaylist = (show / "list.lft").string();
+    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    TMainForm& m = *w->MainForm;
+    m.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(m.PreviewPanels[0]->size(), QSize(639, 65));
+    EXPECT_EQ(m.PreviewPanels[1]->size(), QSize(132, 576));
+    EXPECT_EQ(m.PreviewPanels[2]->size(), QSize(639, 61));
+    ASSERT_EQ(m.ListView1->columnCount(), 3);
+    const int columns = m.ListView1->columnWidth(0) + m.ListView1->columnWidth(1) + m.ListView1->columnWidth(2);
+    EXPECT_LE(columns, m.ListView1->viewport()->width()) << "the time column of a lyric file is cut off";
 }
