@@ -33,6 +33,12 @@ const char* paramFileSuccess(ScreenId id)
 
 } // namespace
 
+void TLedThread::tell(const std::string& text) const
+{
+    if (prompts_)
+        prompts_->message(kAppTitle, text, PromptIcon::None);
+}
+
 void TLedThread::setCardServices(CardNet* net, Prompts* prompts, std::function<bool()> playAfterDisconnect)
 {
     cardNet_ = net;
@@ -78,8 +84,7 @@ void TLedThread::WriteParamFile(ScreenId id, const ScreenGeometry& panel)
         std::filesystem::create_directory(dir, ec);
     std::string path = dir + "/cs" + screenInfo(id).suffix + ".bin";
     bool written = writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(block.data()), block.size())).ok();
-    if (prompts_)
-        prompts_->message(kAppTitle, written ? paramFileSuccess(id) : "创建文件失败！请重启软件！", PromptIcon::None);
+    tell(written ? paramFileSuccess(id) : "创建文件失败！请重启软件！");
 }
 
 void TLedThread::LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const ScreenGeometry& panel)
@@ -96,10 +101,6 @@ void TLedThread::commandInConnection(ScreenId id, const Mac& mac, int code, cons
                                      const char* timeoutSuffix, const char* successSuffix)
 {
     CardNet& net = *cardNet_;
-    auto tell = [this](const std::string& text) {
-        if (prompts_)
-            prompts_->message(kAppTitle, text, PromptIcon::None);
-    };
 
     if (Status opened = net.OpenEndpoint(id); !opened) {
         tell(opened.error());

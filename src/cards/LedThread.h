@@ -253,6 +253,8 @@ private:
     void commandInConnection(ScreenId id, const Mac& mac, int code, const std::function<size_t()>& build,
                              const char* timeoutSuffix, const char* successSuffix);
     Prompts* prompts_ = nullptr;
+    // A message box with the program's title, when a prompts service is set.
+    void tell(const std::string& text) const;
     std::function<bool()> playAfterDisconnect_;
     // Live link.
     bool standWhilePaused();

@@ -158,10 +158,6 @@ void TLedThread::SendOfflineCaptions(ScreenId id)
         if (offlineReport_)
             offlineReport_->appendLine(line);
     };
-    auto tell = [this](const std::string& text) {
-        if (prompts_)
-            prompts_->message(kAppTitle, text, PromptIcon::None);
-    };
     auto events = [this] {
         if (offlineReport_)
             offlineReport_->processEvents();
@@ -239,10 +235,6 @@ void TLedThread::SendOfflineAdvert(ScreenId id)
     const LinkSettings settings = linkSettings();
     if (!settings.used[i])
         return;
-    auto tell = [this](const std::string& text) {
-        if (prompts_)
-            prompts_->message(kAppTitle, text, PromptIcon::None);
-    };
     auto memo = [this](const std::string& line) {
         if (offlineReport_)
             offlineReport_->appendLine(line);
