@@ -18,18 +18,7 @@ namespace {
 constexpr int kExchangePolls = 100;
 constexpr int kExchangePauseMs = 5;
 
-const char* paramFileSuccess(ScreenId id)
-{
-    switch (id) {
-    case ScreenId::Horizontal:
-        return "横屏参数文件生成成功！";
-    case ScreenId::Vertical:
-        return "纵屏参数文件生成成功！";
-    case ScreenId::Small:
-        break;
-    }
-    return "小屏参数文件生成成功！";
-}
+std::string paramFileSuccess(ScreenId id) { return std::string(screenInfo(id).name) + "参数文件生成成功！"; }
 
 } // namespace
 
