@@ -3,6 +3,7 @@
 #include "captions/CaptionFiles.h"
 #include "platform/Ansi.h"
 #include "platform/GdiText.h"
+#include "platform/ui/QtAnsi.h"
 #include "render/TextMeasure.h"
 
 #include <QCheckBox>
@@ -140,7 +141,7 @@ void TTempForm::FormShow()
 
 void TTempForm::Edit1Change()
 {
-    auto present = [](const QLineEdit* edit) { return !isBlankLine(utf8ToAnsiLossy(edit->text().toStdString())); };
+    auto present = [](const QLineEdit* edit) { return !isBlankLine(qStringToAnsi(edit->text())); };
     Button1->setEnabled(present(Edit1) || present(Edit2));
 }
 
