@@ -4,7 +4,6 @@
 #include "cards/CardNet.h"
 #include "cards/LedThread.h"
 #include "platform/AtomicFile.h"
-#include "platform/Paths.h"
 #include "platform/Prompts.h"
 
 #include <cstdio>
@@ -67,7 +66,7 @@ void TLedThread::WriteParamFile(ScreenId id, const ScreenGeometry& panel)
     UpdateFrameDescriptors(id, panel);
     CardParamsBlock block = BuildCardParams(id, panel);
 
-    std::string dir = ParamFileDirectory.empty() ? appDirectory() + "data" : ParamFileDirectory;
+    const std::string dir = DataDirectory();
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec))
         std::filesystem::create_directory(dir, ec);
