@@ -26,13 +26,6 @@ void fillColourList(QComboBox* box, bool allColours)
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QGroupBox* group(QWidget* parent, const char* name, const char* caption, QLayout* layout)
 {
     auto* box = named(new QGroupBox(QString::fromUtf8(caption), parent), name);
