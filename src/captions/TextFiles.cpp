@@ -162,7 +162,6 @@ std::string lowerExtension(const std::string& path)
         return {};
     std::string ext = path.substr(dot);
     for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = foldAscii(c);
     return ext;
 }
