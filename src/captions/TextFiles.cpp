@@ -1,14 +1,10 @@
 #include "captions/TextFiles.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
-
 
 namespace {
 

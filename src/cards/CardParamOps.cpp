@@ -6,10 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Prompts.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "platform/Prompts.h"
 
 #include <chrono>
-#include <optional>
 #include <thread>
 
 namespace {

@@ -18,9 +18,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <algorithm>
-#include <cctype>
-
 namespace {
 
 // A double-click on a main preview image opens its floating window.
