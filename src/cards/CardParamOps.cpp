@@ -6,8 +6,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/Prompts.h"
 
-#include <filesystem>
-
 namespace {
 
 // One budget of looks shared by the connect and the command that follows it.
@@ -63,10 +61,7 @@ void TLedThread::WriteParamFile(ScreenId id, const ScreenGeometry& panel)
     UpdateFrameDescriptors(id, panel);
     CardParamsBlock block = BuildCardParams(id, panel);
 
-    const std::string dir = DataDirectory();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        std::filesystem::create_directory(dir, ec);
+    const std::string dir = ensureDataDirectory();
     std::string path = dir + "/cs" + screenInfo(id).suffix + ".bin";
     bool written = writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(block.data()), block.size())).ok();
     tell(written ? paramFileSuccess(id) : "创建文件失败！请重启软件！");

@@ -198,6 +198,8 @@ public:
     OfflineCaptionFiles* OfflineFiles = nullptr;
     // "data" in the program's folder unless ParamFileDirectory names another.
     std::string DataDirectory() const;
+    // DataDirectory(), created first when it is missing; a failure shows later as the file write's.
+    std::string ensureDataDirectory() const;
     // One area for all three screens, reused by every pack; grown to the largest frame packed.
     std::vector<uint8_t> OfflinePackArea;
     // Packs the screen's LED bitmap by its colour mode into OfflinePackArea; returns the packed size.
