@@ -161,9 +161,7 @@ void TMainForm::FormShow()
     OfflineMode = 1;
     RefreshControls();
     PlacePreviews();
-    ShowCaption_h({}, {});
-    ShowCaption_s({}, {});
-    ShowCaption_x({}, {});
+    renderBlank();
     if (!lastPlaylist.empty())
         ReopenPlaylist(lastPlaylist);
     param.ShowParamSettings();

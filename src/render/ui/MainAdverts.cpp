@@ -113,9 +113,7 @@ void TMainForm::WMHotKey()
         Services.prompts.message(kInfo, "请先连接字幕机再发送清屏命令。", PromptIcon::Information);
         return;
     }
-    ShowCaption_h({}, {});
-    ShowCaption_s({}, {});
-    ShowCaption_x({}, {});
+    renderBlank();
     setStatusText(2, "发送清除屏幕命令完毕");
 }
 

@@ -169,7 +169,5 @@ void TMainForm::gaib_text()
         if (fileThere)
             SaveLpfFile(CaptionFilePath);
     }
-    ShowCaption_h({}, {});
-    ShowCaption_s({}, {});
-    ShowCaption_x({}, {});
+    renderBlank();
 }
