@@ -93,6 +93,9 @@ struct ConfigState {
     bool operator==(const ConfigState&) const = default;
 };
 
+// Config.ini in the program folder appDir (which ends with "/").
+inline std::string configFilePath(const std::string& appDir) { return appDir + "Config.ini"; }
+
 // A missing or unreadable file gives the defaults.
 ConfigState readConfig(const std::string& path);
 ConfigState readConfig(const IniFile& ini);

@@ -1,11 +1,11 @@
 // Tellura: one copy at a time; every window created once; the main window's first show starts the work.
 
 #include "app/ui/FormMain.h"
-#include "app/ui/QtPrompts.h"
 #include "app/ui/Startup.h"
 #include "platform/AudioLib.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "platform/ui/QtPrompts.h"
 
 #include <QApplication>
 #include <QMessageBox>

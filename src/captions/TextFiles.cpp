@@ -1,14 +1,10 @@
 #include "captions/TextFiles.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
-
 
 namespace {
 
@@ -162,7 +158,6 @@ std::string lowerExtension(const std::string& path)
         return {};
     std::string ext = path.substr(dot);
     for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = foldAscii(c);
     return ext;
 }

@@ -1,4 +1,5 @@
 #include "cards/CardPacket.h"
+#include "platform/Hex.h"
 
 #include <algorithm>
 #include <cstring>
@@ -98,31 +99,15 @@ size_t PacketBuffer::writeFlash(const Mac& mac, uint32_t address, uint16_t lengt
 
 std::string macText(const Mac& mac)
 {
-    static const char digits[] = "0123456789ABCDEF";
     std::string text;
     for (size_t i = 0; i < mac.size(); ++i) {
         if (i)
             text += '-';
-        text += digits[mac[i] >> 4];
-        text += digits[mac[i] & 0xF];
+        text += kHexDigits[mac[i] >> 4];
+        text += kHexDigits[mac[i] & 0xF];
     }
     return text;
 }
-
-namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-} // namespace
 
 Mac macFromListLine(std::string_view line)
 {
@@ -131,7 +116,7 @@ Mac macFromListLine(std::string_view line)
         size_t at = 4 + 3 * k;
         if (at + 1 >= line.size())
             break;
-        int hi = hexDigit(line[at]), lo = hexDigit(line[at + 1]);
+        int hi = hexDigitValue(line[at]), lo = hexDigitValue(line[at + 1]);
         if (hi >= 0 && lo >= 0)
             mac[k] = static_cast<uint8_t>(hi * 16 + lo);
     }

@@ -4,13 +4,7 @@
 #include "cards/CardNet.h"
 #include "cards/LedThread.h"
 #include "platform/AtomicFile.h"
-#include "platform/Paths.h"
 #include "platform/Prompts.h"
-
-#include <cstdio>
-#include <filesystem>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -18,20 +12,15 @@ namespace {
 constexpr int kExchangePolls = 100;
 constexpr int kExchangePauseMs = 5;
 
-const char* paramFileSuccess(ScreenId id)
-{
-    switch (id) {
-    case ScreenId::Horizontal:
-        return "横屏参数文件生成成功！";
-    case ScreenId::Vertical:
-        return "纵屏参数文件生成成功！";
-    case ScreenId::Small:
-        break;
-    }
-    return "小屏参数文件生成成功！";
-}
+std::string paramFileSuccess(ScreenId id) { return std::string(screenInfo(id).name) + "参数文件生成成功！"; }
 
 } // namespace
+
+void TLedThread::tell(const std::string& text) const
+{
+    if (prompts_)
+        prompts_->message(kAppTitle, text, PromptIcon::None);
+}
 
 void TLedThread::setCardServices(CardNet* net, Prompts* prompts, std::function<bool()> playAfterDisconnect)
 {
@@ -72,14 +61,10 @@ void TLedThread::WriteParamFile(ScreenId id, const ScreenGeometry& panel)
     UpdateFrameDescriptors(id, panel);
     CardParamsBlock block = BuildCardParams(id, panel);
 
-    std::string dir = ParamFileDirectory.empty() ? appDirectory() + "data" : ParamFileDirectory;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        std::filesystem::create_directory(dir, ec);
+    const std::string dir = ensureDataDirectory();
     std::string path = dir + "/cs" + screenInfo(id).suffix + ".bin";
     bool written = writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(block.data()), block.size())).ok();
-    if (prompts_)
-        prompts_->message(kAppTitle, written ? paramFileSuccess(id) : "创建文件失败！请重启软件！", PromptIcon::None);
+    tell(written ? paramFileSuccess(id) : "创建文件失败！请重启软件！");
 }
 
 void TLedThread::LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const ScreenGeometry& panel)
@@ -96,10 +81,6 @@ void TLedThread::commandInConnection(ScreenId id, const Mac& mac, int code, cons
                                      const char* timeoutSuffix, const char* successSuffix)
 {
     CardNet& net = *cardNet_;
-    auto tell = [this](const std::string& text) {
-        if (prompts_)
-            prompts_->message(kAppTitle, text, PromptIcon::None);
-    };
 
     if (Status opened = net.OpenEndpoint(id); !opened) {
         tell(opened.error());

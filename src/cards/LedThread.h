@@ -198,6 +198,8 @@ public:
     OfflineCaptionFiles* OfflineFiles = nullptr;
     // "data" in the program's folder unless ParamFileDirectory names another.
     std::string DataDirectory() const;
+    // DataDirectory(), created first when it is missing; a failure shows later as the file write's.
+    std::string ensureDataDirectory() const;
     // One area for all three screens, reused by every pack; grown to the largest frame packed.
     std::vector<uint8_t> OfflinePackArea;
     // Packs the screen's LED bitmap by its colour mode into OfflinePackArea; returns the packed size.
@@ -253,6 +255,8 @@ private:
     void commandInConnection(ScreenId id, const Mac& mac, int code, const std::function<size_t()>& build,
                              const char* timeoutSuffix, const char* successSuffix);
     Prompts* prompts_ = nullptr;
+    // A message box with the program's title, when a prompts service is set.
+    void tell(const std::string& text) const;
     std::function<bool()> playAfterDisconnect_;
     // Live link.
     bool standWhilePaused();

@@ -7,7 +7,6 @@
 #include "platform/Prompts.h"
 
 #include <chrono>
-#include <optional>
 #include <thread>
 
 namespace {
@@ -40,10 +39,6 @@ void TLedThread::ConnectCards()
 {
     RefreshLinkSettings();
     const LinkSettings settings = linkSettings();
-    auto tell = [this](const std::string& text) {
-        if (prompts_)
-            prompts_->message(kAppTitle, text, PromptIcon::None);
-    };
 
     for (ScreenId id : kAllScreens) {
         const int i = screenIndex(id);

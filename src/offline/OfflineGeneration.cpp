@@ -6,16 +6,12 @@
 #include "platform/Ansi.h"
 
 #include <algorithm>
-#include <filesystem>
 
 void makeOfflineCaptionFiles(TLedThread& led, const std::array<bool, 3>& used, OfflineReport& report,
                              const OfflineGenerationSteps& steps)
 {
     report.appendLine("循环播放列表生成脱机数据文件");
-    const std::string dir = led.DataDirectory();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        std::filesystem::create_directory(dir, ec);
+    const std::string dir = led.ensureDataDirectory();
 
     OfflineCaptionFiles files(dir);
     for (ScreenId id : kAllScreens) {

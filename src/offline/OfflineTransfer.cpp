@@ -80,6 +80,15 @@ std::string TLedThread::DataDirectory() const
     return ParamFileDirectory.empty() ? appDirectory() + "data" : ParamFileDirectory;
 }
 
+std::string TLedThread::ensureDataDirectory() const
+{
+    std::string dir = DataDirectory();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        std::filesystem::create_directory(dir, ec);
+    return dir;
+}
+
 size_t TLedThread::PackOfflineBits(ScreenId id)
 {
     const Screen& s = screen(id);
@@ -158,10 +167,6 @@ void TLedThread::SendOfflineCaptions(ScreenId id)
         if (offlineReport_)
             offlineReport_->appendLine(line);
     };
-    auto tell = [this](const std::string& text) {
-        if (prompts_)
-            prompts_->message(kAppTitle, text, PromptIcon::None);
-    };
     auto events = [this] {
         if (offlineReport_)
             offlineReport_->processEvents();
@@ -239,10 +244,6 @@ void TLedThread::SendOfflineAdvert(ScreenId id)
     const LinkSettings settings = linkSettings();
     if (!settings.used[i])
         return;
-    auto tell = [this](const std::string& text) {
-        if (prompts_)
-            prompts_->message(kAppTitle, text, PromptIcon::None);
-    };
     auto memo = [this](const std::string& line) {
         if (offlineReport_)
             offlineReport_->appendLine(line);
@@ -267,10 +268,7 @@ void TLedThread::SendOfflineAdvert(ScreenId id)
     std::vector<uint8_t> file(head.begin(), head.end());
     file.insert(file.end(), OfflinePackArea.begin(), OfflinePackArea.begin() + static_cast<std::ptrdiff_t>(n));
 
-    const std::string dir = DataDirectory();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        std::filesystem::create_directory(dir, ec);
+    const std::string dir = ensureDataDirectory();
     if (Status written = replaceFile(dir + "/" + offlineFileName("gg", id), file); !written) {
         tell(written.error());
         return;

@@ -1,15 +1,13 @@
 #include "platform/IniFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Hex.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 std::string_view trimBlanks(std::string_view s)
 {
@@ -63,17 +61,6 @@ bool isComment(std::string_view line)
 }
 
 bool isBlank(std::string_view line) { return trimBlanks(line).empty(); }
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<int32_t> parseInteger(std::string_view text)
 {
@@ -205,8 +192,8 @@ void IniFile::readRecord(std::string_view section, std::string_view key, std::sp
     const auto digits = trimBlanks(*v);
     const size_t n = std::min(digits.size() / 2, out.size());
     for (size_t i = 0; i < n; ++i) {
-        const int hi = hexDigit(digits[2 * i]);
-        const int lo = hexDigit(digits[2 * i + 1]);
+        const int hi = hexDigitValue(digits[2 * i]);
+        const int lo = hexDigitValue(digits[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return;
         out[i] = uint8_t(hi * 16 + lo);
@@ -257,12 +244,11 @@ void IniFile::writeBool(std::string_view section, std::string_view key, bool val
 
 void IniFile::writeRecord(std::string_view section, std::string_view key, std::span<const uint8_t> bytes)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     AnsiString digits;
     digits.reserve(bytes.size() * 2);
     for (const uint8_t b : bytes) {
-        digits += kHex[b >> 4];
-        digits += kHex[b & 0x0F];
+        digits += kHexDigits[b >> 4];
+        digits += kHexDigits[b & 0x0F];
     }
     writeString(section, key, digits);
 }

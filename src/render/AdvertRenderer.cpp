@@ -35,11 +35,6 @@ AdvertFont makeAdvertFont(TextEngine& engine, const AdvertSettings& advert)
     return f;
 }
 
-int alignedStart(int align, int length, int extent)
-{
-    return align == 1 ? kMargin : align == 2 ? (length - extent) / 2 : length - extent - kMargin;
-}
-
 // One advert render of one screen.
 struct AdvertCall {
     ScreenId id;

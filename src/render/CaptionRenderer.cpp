@@ -173,7 +173,7 @@ void Layout::drawLine(Bitmap& b, int top, int bandHeight, const WideString& line
         font_->textOut(b, e, y, line, colour_, e);
         return;
     }
-    const int x = align_ == 1 ? kMargin : align_ == 2 ? (bw - tw) / 2 : bw - tw - kMargin;
+    const int x = alignedStart(align_, bw, tw);
     font_->textOut(b, x, y, line, colour_, 0);
 }
 
@@ -276,7 +276,7 @@ void Layout::drawColumn(Bitmap& v, int left, int width, int extent, const AnsiSt
     std::vector<AnsiString> pieces;
     SplitChars(line, pieces);
     const int vh = v.height();
-    int y = align_ == 1 ? kMargin : align_ == 2 ? (vh - extent) / 2 : vh - extent - kMargin;
+    int y = alignedStart(align_, vh, extent);
     int gap = 0;
     if (effect_.Zjj) {
         const int n = static_cast<int>(ansiToWide(line).size());

@@ -42,6 +42,11 @@ void turnCounterClockwiseInto(const Bitmap& source, Bitmap& result, int width, i
 
 int roundUp8(int n) { return (n + 7) / 8 * 8; }
 
+int alignedStart(int align, int length, int extent)
+{
+    return align == 1 ? kMargin : align == 2 ? (length - extent) / 2 : length - extent - kMargin;
+}
+
 bool isDoubleBytePiece(const AnsiString& piece)
 {
     if (piece.empty())

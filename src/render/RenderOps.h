@@ -16,6 +16,8 @@ void blit(const Bitmap& source, Bitmap& target, int x, int y);
 void turnCounterClockwiseInto(const Bitmap& source, Bitmap& result, int width, int height);
 // n, or the next multiple of 8 above it.
 int roundUp8(int n);
+// Where a text of extent starts along length: align 1 kMargin from the start, 2 centred, else kMargin from the end.
+int alignedStart(int align, int length, int extent);
 // A piece whose first byte starts a double-byte character of the system code page.
 bool isDoubleBytePiece(const AnsiString& piece);
 

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 

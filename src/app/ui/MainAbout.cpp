@@ -8,6 +8,7 @@
 #include "app/ui/jiance.h"
 #include "platform/Prompts.h"
 #include "platform/ui/HotKey.h"
+#include "platform/ui/QtAnsi.h"
 #include "platform/ui/ShellOpen.h"
 
 #include <QEvent>
@@ -45,8 +46,6 @@ private:
     std::function<void()> handler_;
 };
 
-QString windowText(const AnsiString& text) { return QString::fromStdString(ansiToUtf8Lossy(text)); }
-
 } // namespace
 
 void TMainForm::wireAboutHandlers()
@@ -66,8 +65,8 @@ void TMainForm::MenuAboutClick()
     if (!Windows || !Windows->AboutForm)
         return;
     TAboutForm& about = *Windows->AboutForm;
-    about.Panel1->setText(windowText(decipherBrandText(BrandBanner)));
-    about.Label2->setText(windowText(decipherBrandText(BrandAddress)));
+    about.Panel1->setText(ansiToQString(decipherBrandText(BrandBanner)));
+    about.Label2->setText(ansiToQString(decipherBrandText(BrandAddress)));
     about.LinkAddress = decipherBrandText(BrandLink);
     about.move(frameGeometry().center() - about.rect().center());
     Services.prompts.runModal(about);

@@ -22,8 +22,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-std::string configPath(const std::string& appDir) { return appDir + "Config.ini"; }
-
 } // namespace
 
 void TMainForm::SyncParamForm() { Windows->ParamForm->Settings = DefaultScreenSettings; }
@@ -31,7 +29,7 @@ void TMainForm::SyncFontForm() { Windows->FontForm->Effects = DefaultEffectSetti
 
 std::string TMainForm::ReadSettingsFile()
 {
-    const ConfigState c = readConfig(configPath(AppDir));
+    const ConfigState c = readConfig(configFilePath(AppDir));
     LightLevel = c.LightLevel;
     ButtonLight->setText(QString("调亮(%1)").arg(LightLevel));
     DefaultScreenSettings = c.screens;
@@ -103,7 +101,7 @@ void TMainForm::WriteSettingsFile()
     o.autoCaption = CheckBoxAutoCaption->isChecked();
     o.lastPlaylist = PlaylistPath;
 
-    Status written = writeConfig(configPath(AppDir), c);
+    Status written = writeConfig(configFilePath(AppDir), c);
     if (!written)
         Services.prompts.message("信息", written.error(), PromptIcon::Information);
 }
@@ -163,9 +161,7 @@ void TMainForm::FormShow()
     OfflineMode = 1;
     RefreshControls();
     PlacePreviews();
-    ShowCaption_h({}, {});
-    ShowCaption_s({}, {});
-    ShowCaption_x({}, {});
+    renderBlank();
     if (!lastPlaylist.empty())
         ReopenPlaylist(lastPlaylist);
     param.ShowParamSettings();

@@ -11,3 +11,11 @@ inline void setupShell(QWidget* window, const char* objectName, const QString& t
     window->setWindowTitle(title);
     window->resize(client);
 }
+
+// A control given its object name as it is created, so tests and handlers find it by that name.
+template <typename T>
+T* named(T* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}

@@ -4,6 +4,7 @@
 #include "app/ui/Startup.h"
 #include "captions/CaptionList.h"
 #include "platform/Prompts.h"
+#include "platform/ui/QtAnsi.h"
 #include "captions/ui/CaptionKeyFilter.h"
 #include "captions/ui/Form_key.h"
 #include "cards/ui/FormParam.h"
@@ -28,13 +29,11 @@ constexpr int kTextRole = Qt::UserRole;    // the row's GBK text
 constexpr int kKeyRole = Qt::UserRole + 1; // the row's GBK key
 constexpr int kCaptionRowHeight = 24;
 
-QString fromAnsi(const AnsiString& text) { return QString::fromStdString(ansiToUtf8Lossy(text)); }
-
 void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row)
 {
     item.setText(0, QString::number(row.number));
-    item.setText(1, fromAnsi(row.text));
-    item.setText(2, fromAnsi(row.key));
+    item.setText(1, ansiToQString(row.text));
+    item.setText(2, ansiToQString(row.key));
     item.setData(0, kTextRole, QByteArray::fromStdString(row.text));
     item.setData(0, kKeyRole, QByteArray::fromStdString(row.key));
 }

@@ -10,6 +10,7 @@
 #include "cards/ui/FormParam.h"
 #include "platform/AudioLib.h"
 #include "platform/Prompts.h"
+#include "platform/ui/QtAnsi.h"
 #include "render/ui/FormFont.h"
 
 #include <QLineEdit>
@@ -22,9 +23,6 @@ namespace {
 
 constexpr const char* kImportFilter = "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*";
 constexpr const char* kSaveQuestion = "当前字幕已经修改，是否保存？";
-
-QString fromAnsi(const AnsiString& text) { return QString::fromStdString(ansiToUtf8Lossy(text)); }
-AnsiString toAnsi(const QString& text) { return utf8ToAnsiLossy(text.toStdString()); }
 
 // The selected row of the open caption file; -1, after saying why, when there is none.
 int selectedRowOrSay(TMainForm& form, const char* refusal)
@@ -92,13 +90,13 @@ void TMainForm::EButtonEditClick()
     editor.RichEdit1->setFont(QFont("宋体", 12));
     QStringList lines;
     for (const AnsiString& line : CaptionLines)
-        lines << fromAnsi(line);
+        lines << ansiToQString(line);
     editor.setLines(lines);
     if (Services.prompts.runModal(editor) != QDialog::Accepted)
         return;
     CaptionLines.clear();
     for (const QString& line : editor.lines())
-        CaptionLines.push_back(toAnsi(line));
+        CaptionLines.push_back(qStringToAnsi(line));
     fillRowsOfKind();
     CaptionChanged = 1;
     renderBlank();
@@ -121,7 +119,7 @@ void TMainForm::EButtonInsertClick()
     if (Services.prompts.runModal(dialog) != QDialog::Accepted)
         return;
     CaptionChanged = 1;
-    const AnsiString text = toAnsi(dialog.Edit1->text());
+    const AnsiString text = qStringToAnsi(dialog.Edit1->text());
     if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
         CaptionRows rows = captionRows();
         const int row = insertLyricRow(CaptionLines, rows, selected, text);
@@ -142,14 +140,15 @@ void TMainForm::EButtonModifyClick()
     dialog.setWindowTitle("修改字幕");
     CaptionRow row = captionRow(selected);
     if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
-        dialog.Edit1->setText(fromAnsi(row.text));
-        dialog.Edit2->setText(fromAnsi(row.key));
+        dialog.Edit1->setText(ansiToQString(row.text));
+        dialog.Edit2->setText(ansiToQString(row.key));
         dialog.Edit2->show();
         if (Services.prompts.runModal(dialog) != QDialog::Accepted)
             return;
         CaptionChanged = 1;
         CaptionRows rows = captionRows();
-        modifyLyricRow(CaptionLines, rows, selected, toAnsi(dialog.Edit1->text()), toAnsi(dialog.Edit2->text()));
+        modifyLyricRow(CaptionLines, rows, selected, qStringToAnsi(dialog.Edit1->text()),
+                       qStringToAnsi(dialog.Edit2->text()));
         setCaptionRow(selected, rows[selected]);
         renderBlank();
         return;
@@ -157,12 +156,12 @@ void TMainForm::EButtonModifyClick()
     const int k = sourceLineOf(row);
     if (k < 0 || k >= static_cast<int>(CaptionLines.size()))
         return;
-    dialog.Edit1->setText(fromAnsi(CaptionLines[k]));
+    dialog.Edit1->setText(ansiToQString(CaptionLines[k]));
     dialog.Edit2->hide();
     if (Services.prompts.runModal(dialog) != QDialog::Accepted)
         return;
     CaptionChanged = 1;
-    CaptionLines[k] = toAnsi(dialog.Edit1->text());
+    CaptionLines[k] = qStringToAnsi(dialog.Edit1->text());
     refillSelectingLine(k);
 }
 

@@ -3,12 +3,12 @@
 
 #include "app/ui/FormMain.h"
 #include "captions/Playback.h"
+#include "platform/ui/QtBitmap.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -44,8 +44,7 @@ void showMeterPicture(QWidget* box, const Bitmap* picture)
         if (!picture || picture->empty())
             return false;
         QPainter painter(box);
-        painter.drawImage(0, 0, QImage(picture->bytes().data(), picture->width(), picture->height(),
-                                       picture->width() * 3, QImage::Format_RGB888));
+        painter.drawImage(0, 0, imageView(*picture));
         return true;
     });
 }

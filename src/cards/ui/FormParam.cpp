@@ -28,7 +28,6 @@ const QStringList kScanItems{"16扫 直行",        "8扫  直行",        "8扫
 const QStringList kRateItems{"0", "10", "20", "30", "40", "50", "100"};
 
 constexpr const char* kUseTexts[3] = {"使用横向显示屏", "使用纵向显示屏", "使用演员屏"};
-constexpr const char* kPageTitles[3] = {"横屏", "纵屏", "小屏"};
 
 // A value outside the list's items leaves the list without a selection.
 void selectItem(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
@@ -137,7 +136,7 @@ TParamForm::TParamForm()
     for (ScreenId id : kAllScreens) {
         QWidget* page = buildScreenPage(id);
         TabSheet[screenIndex(id) + 1] = page;
-        PageControl1->addTab(page, kPageTitles[screenIndex(id)]);
+        PageControl1->addTab(page, QString::fromUtf8(screenInfo(id).name));
     }
 
     auto* buttons = new QHBoxLayout;

@@ -18,8 +18,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kSearchWindowMs = 400;

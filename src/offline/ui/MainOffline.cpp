@@ -10,6 +10,7 @@
 #include "offline/ui/FormJindu.h"
 #include "offline/ui/FormLogo.h"
 #include "platform/Prompts.h"
+#include "platform/ui/QtBitmap.h"
 #include "render/CaptionRenderer.h"
 #include "render/ui/FormTemp.h"
 
@@ -47,15 +48,6 @@ public:
 private:
     QPointer<TtuojiForm> form_;
 };
-
-Bitmap bitmapOf(const QImage& image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    Bitmap b(rgb.width(), rgb.height());
-    for (int y = 0; y < rgb.height(); ++y)
-        std::copy_n(rgb.constScanLine(y), static_cast<size_t>(rgb.width()) * 3, b.scanLine(y));
-    return b;
-}
 
 } // namespace
 

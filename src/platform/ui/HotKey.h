@@ -14,7 +14,6 @@ public:
 
     // True when the grab holds; false when another program holds the key or the platform has no grabs.
     bool registerF4();
-    bool registered() const { return keycode_ != 0; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -19,13 +19,6 @@
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 QGroupBox* group(const char* caption, QLayout* layout)
 {
     auto* box = new QGroupBox(QString::fromUtf8(caption));

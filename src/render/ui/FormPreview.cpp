@@ -1,9 +1,9 @@
 #include "render/ui/FormPreview.h"
 
 #include "platform/IniFile.h"
+#include "platform/ui/QtBitmap.h"
 
 #include <QCloseEvent>
-#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -14,9 +14,7 @@ void showBitmap(QLabel* label, const Bitmap& bitmap)
         label->clear();
         return;
     }
-    // The bitmap's rows are packed RGB, which QImage reads directly.
-    QImage view(bitmap.bytes().data(), bitmap.width(), bitmap.height(), bitmap.width() * 3, QImage::Format_RGB888);
-    label->setPixmap(QPixmap::fromImage(view));
+    label->setPixmap(QPixmap::fromImage(imageView(bitmap)));
 }
 
 namespace {

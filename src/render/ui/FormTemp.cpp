@@ -3,6 +3,7 @@
 #include "captions/CaptionFiles.h"
 #include "platform/Ansi.h"
 #include "platform/GdiText.h"
+#include "platform/ui/QtAnsi.h"
 #include "render/TextMeasure.h"
 
 #include <QCheckBox>
@@ -24,13 +25,6 @@ void fillColourList(QComboBox* box, bool allColours)
 }
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QGroupBox* group(QWidget* parent, const char* name, const char* caption, QLayout* layout)
 {
@@ -140,7 +134,7 @@ void TTempForm::FormShow()
 
 void TTempForm::Edit1Change()
 {
-    auto present = [](const QLineEdit* edit) { return !isBlankLine(utf8ToAnsiLossy(edit->text().toStdString())); };
+    auto present = [](const QLineEdit* edit) { return !isBlankLine(qStringToAnsi(edit->text())); };
     Button1->setEnabled(present(Edit1) || present(Edit2));
 }
 

@@ -3,8 +3,8 @@
 #include "app/ui/FormMain.h"
 #include "app/ui/Startup.h"
 #include "cards/ui/FormParam.h"
-#include "platform/Ansi.h"
 #include "platform/Prompts.h"
+#include "platform/ui/QtAnsi.h"
 #include "render/CaptionRenderer.h"
 #include "render/ui/FormTemp.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kInfo = "信息";
 
-AnsiString ansiText(const QLineEdit* edit) { return utf8ToAnsiLossy(edit->text().toStdString()); }
+AnsiString ansiText(const QLineEdit* edit) { return qStringToAnsi(edit->text()); }
 
 // Shows the one advert dialog under the command's title, centred on the main window; true when closed
 // with "确定".
@@ -113,9 +113,7 @@ void TMainForm::WMHotKey()
         Services.prompts.message(kInfo, "请先连接字幕机再发送清屏命令。", PromptIcon::Information);
         return;
     }
-    ShowCaption_h({}, {});
-    ShowCaption_s({}, {});
-    ShowCaption_x({}, {});
+    renderBlank();
     setStatusText(2, "发送清除屏幕命令完毕");
 }
 

@@ -1,3 +1,4 @@
+#include "app/ConfigFile.h"
 #include "app/ui/FormMain.h"
 #include "app/ui/Startup.h"
 #include "captions/CaptionFiles.h"
@@ -16,9 +17,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
-
-#include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -48,7 +46,7 @@ void TMainForm::wireEffects()
         TimerEffectGuanggao[i].setInterval(kAnimationIntervalMs);
         connect(&TimerEffect[i], &QTimer::timeout, this, [this, id] { effectTick(id, false); });
         connect(&TimerEffectGuanggao[i], &QTimer::timeout, this, [this, id] { effectTick(id, true); });
-        previewForm(id).attach({AppDir + "Config.ini", &PreviewImage[i], PreviewPanels[i],
+        previewForm(id).attach({configFilePath(AppDir), &PreviewImage[i], PreviewPanels[i],
                                 [this, id] { return animationRunning(id); }});
         PreviewImages[i]->installEventFilter(new PreviewOpener(*this, id));
     }
@@ -171,7 +169,5 @@ void TMainForm::gaib_text()
         if (fileThere)
             SaveLpfFile(CaptionFilePath);
     }
-    ShowCaption_h({}, {});
-    ShowCaption_s({}, {});
-    ShowCaption_x({}, {});
+    renderBlank();
 }

@@ -1,4 +1,4 @@
-#include "app/ui/QtPrompts.h"
+#include "platform/ui/QtPrompts.h"
 
 #include <QDialog>
 #include <QFileDialog>
