@@ -16,6 +16,17 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A Config.ini that reopens show/list.lft, written with the given lines, with the given screens used.
+ConfigState configReopening(AppFixture& app, const std::string& playlist, std::array<uint8_t, 3> used)
+{
+    ConfigState c;
+    c.screens.ScreenKind = used;
+    c.options.lastPlaylist = (app.home() / "show" / "list.lft").string();
+    writeBytes(c.options.lastPlaylist, playlist);
+    EXPECT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
+    return c;
+}
+
 } // namespace
 
 TEST(FirstShow, ReopensTheLastPlaylistAndRendersItsFirstCaption)
@@ -24,12 +35,10 @@ TEST(FirstShow, ReopensTheLastPlaylistAndRendersItsFirstCaption)
     const auto show = app.home() / "show";
     std::filesystem::create_directories(show);
     writeBytes(show / "act1.txt", utf8ToAnsiLossy("第一句\r\n第二句\r\n"));
-    writeBytes(show / "list.lft", (show / "act1.txt").string() + "\r\n" + (show / "missing.txt").string() + "\r\n" +
-                                      (show / "act1.txt").string() + " \r\n");
-    ConfigState c;
-    c.screens.ScreenKind = {1, 0, 0};
-    c.options.lastPlaylist = (show / "list.lft").string();
-    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
+    const ConfigState c = configReopening(app,
+                                          (show / "act1.txt").string() + "\r\n" + (show / "missing.txt").string() +
+                                              "\r\n" + (show / "act1.txt").string() + " \r\n",
+                                          {1, 0, 0});
     AppWindows* w = app.start();
     ASSERT_NE(w, nullptr);
     TMainForm& m = *w->MainForm;
@@ -70,11 +79,7 @@ TEST(FirstShow, PanelsHaveTheirLaidOutSizesAndLyricColumnsFit)
     const auto show = app.home() / "show";
     std::filesystem::create_directories(show);
     writeBytes(show / "song.lrc", utf8ToAnsiLossy("[00:00.50]第一行\r\n[00:01.50]第二行\r\n"));
-    writeBytes(show / "list.lft", (show / "song.lrc").string() + "\r\n");
-    ConfigState c;
-    c.screens.ScreenKind = {1, 1, 1};
-    c.options.lastPlaylist = (show / "list.lft").string();
-    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
+    configReopening(app, (show / "song.lrc").string() + "\r\n", {1, 1, 1});
     AppWindows* w = app.start();
     ASSERT_NE(w, nullptr);
     TMainForm& m = *w->MainForm;
