@@ -34,7 +34,7 @@ int main(int argc, char** argv)
 
     QtPrompts prompts;
     auto audio = createAudioLib();
-    AppServices services{prompts, *audio, appDirectory(), {}};
+    AppServices services{prompts, *audio, appDirectory(), {}, true, {}};
     try {
         auto windows = createWindows(services);
         if (!windows)
