@@ -232,8 +232,16 @@ QWidget* TParamForm::buildScreenPage(ScreenId id)
     layout->addLayout(cards, 1);
 
     connect(Button_xz[i], &QPushButton::clicked, this, guarded(prompts, [this, id] { Button_xzClick(id); }));
-    connect(Button_jz[i], &QPushButton::clicked, this, guarded(prompts, [this, id] { Button_jzClick(id); }));
-    connect(Button_tuoj[i], &QPushButton::clicked, this, guarded(prompts, [this, id] { Button_tuojClick(id); }));
+    // A found card's read-back writes its file through Button_tuojClick unchecked: its size is cut at the
+    // hand-over instead.
+    connect(Button_jz[i], &QPushButton::clicked, this, guarded(prompts, [this, id] {
+                if (pageFitsCards(id))
+                    Button_jzClick(id);
+            }));
+    connect(Button_tuoj[i], &QPushButton::clicked, this, guarded(prompts, [this, id] {
+                if (pageFitsCards(id))
+                    Button_tuojClick(id);
+            }));
     return page;
 }
 
@@ -330,6 +338,25 @@ ScreenGeometry TParamForm::takePage(ScreenId id)
     g.DataPol = v.data;
     g.OePol = v.oe;
     return g;
+}
+
+bool TParamForm::pageFitsCards(ScreenId id)
+{
+    const std::string refusal = longSideRefusal(id, pageValues(id));
+    if (refusal.empty())
+        return true;
+    PageControl1->setCurrentIndex(screenIndex(id) + 1);
+    if (prompts)
+        prompts->message("信息", refusal, PromptIcon::Information);
+    return false;
+}
+
+void TParamForm::accept()
+{
+    for (ScreenId id : kAllScreens)
+        if (CheckBox[screenIndex(id)]->isChecked() && !pageFitsCards(id))
+            return;
+    QDialog::accept();
 }
 
 void TParamForm::Button_xzClick(ScreenId id)
