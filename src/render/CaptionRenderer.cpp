@@ -443,6 +443,7 @@ CaptionOutcome CaptionRenderer::showText(ScreenId id, const AnsiString& line1, c
     ScreenEffect effect = effects_.Screen[i];
     if (temporary) {
         // The dialog's colour index as the text-effect colour it draws; letters are never spread.
+        colourIndex = screenColourIndex(colourIndex, geometry.ScreenStyle);
         effect.Color = colourIndex == 0 ? 1 : colourIndex == 1 ? 2 : 3;
         effect.Zjj = 0;
     }
