@@ -50,6 +50,23 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
+// A card list in which a card chosen by keyboard (arrows, Home, End, page keys) is decoded as a click
+// decodes it, so the page always shows the highlighted card.
+class CardListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void()> chosenByKey;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(event);
+        if (currentRow() != before && chosenByKey)
+            chosenByKey();
+    }
+};
+
 // No exception may leave a slot.
 template <typename F>
 auto guarded(Prompts* const& prompts, F f)
@@ -213,7 +230,8 @@ QWidget* TParamForm::buildScreenPage(ScreenId id)
     layout->addWidget(group);
 
     auto* cards = new QVBoxLayout;
-    ListBox[i] = new QListWidget(page);
+    auto* cardList = new CardListBox(page);
+    ListBox[i] = cardList;
     ListBox[i]->setObjectName(QString("ListBox") + suffix);
     ListBox[i]->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu[i] = new QMenu(this);
@@ -222,6 +240,7 @@ QWidget* TParamForm::buildScreenPage(ScreenId id)
     connect(ListBox[i], &QListWidget::customContextMenuRequested, this,
             [this, i](const QPoint& at) { PopupMenu[i]->popup(ListBox[i]->viewport()->mapToGlobal(at)); });
     connect(ListBox[i], &QListWidget::itemClicked, this, guarded(prompts, [this, id] { ListBoxClick(id); }));
+    cardList->chosenByKey = guarded(prompts, [this, id] { ListBoxClick(id); });
     cards->addWidget(ListBox[i], 1);
     auto* actions = new QHBoxLayout;
     Button_xz[i] = button(page, QString("Button%1_xz").arg(suffix), "寻找");
