@@ -337,8 +337,11 @@ TEST(LinkWorker, WideDualColourCaptionReachesTheCardWhole)
     rig.settings.extent = {1024, 0, 0};
     const int card = rig.addCard(ScreenId::Horizontal, 1);
     ASSERT_TRUE(rig.sim->start());
-    rig.led->ConnectCards();
+    // Handed over before the link opens, with a card's read-back of the stored size in between, which
+    // sets the size fields the opening starts from.
     rig.handOver(ScreenId::Horizontal, rendered);
+    rig.led->UpdateFrameDescriptors(ScreenId::Horizontal, {1024, 32, 1, 0, 0, 0});
+    rig.led->ConnectCards();
     ASSERT_TRUE(rig.framesReached(card, 1));
 
     const Bitmap shown = rig.sim->card(card).frames.at(0).image;
