@@ -111,8 +111,9 @@ TEST(CaptionPictures, VerticalColumnsFitTheSignAndCentre)
     for (const char* font : {"宋体", "黑体"})
         for (const Case& c : layouts)
             for (bool temporary : {false, true}) {
-                SCOPED_TRACE(std::string(font) + (c.screen == ScreenId::Vertical ? " vertical screen " : " horizontal screen ") +
-                             std::to_string(c.rows) + " column(s)" + (temporary ? " temporary text" : " caption"));
+                SCOPED_TRACE(std::string(font) + (c.screen == ScreenId::Vertical ? " vertical" : " horizontal") +
+                             " screen, " + std::to_string(c.rows) + " column(s)" +
+                             (temporary ? ", temporary text" : ", caption"));
                 RenderRig rig(GdiText::shared());
                 rig.use(c.screen, c.width, c.height, 2);
                 rig.effects.Align = 2;

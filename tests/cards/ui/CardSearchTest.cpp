@@ -101,7 +101,7 @@ TEST_F(ParamApp, FirstCardFoundIsDecodedAndWrittenAndAClickDecodesAnother)
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(list, &press);
         EXPECT_EQ(param->pageValues(ScreenId::Horizontal).width, width) << key;
-        EXPECT_EQ(successes(app.prompts, "横屏参数文件生成成功！"), written) << "the top line stays; nothing new";
+        EXPECT_EQ(successes(app.prompts, "横屏参数文件生成成功！"), written) << "one write per move";
     }
     EXPECT_EQ(uint8_t(readBytes(home() + "data/cs_h.bin")[6]), 1);
 
