@@ -199,6 +199,12 @@ void TtuojiForm::ButtonSendClick()
 
 void TtuojiForm::ButtonUpanClick()
 {
+    // Refused before the generation, so nothing at all is copied or deleted.
+    if (const auto refusal = usbDestinationRefusal(ComboBox1->currentText().toStdString())) {
+        if (Main)
+            Main->Services.prompts.message("信息", *refusal, PromptIcon::Information);
+        return;
+    }
     runCommand([this] {
         exportOfflineFiles(Main->LedThread->DataDirectory(), ComboBox1->currentText().toStdString(),
                            {CheckBox_cs->isChecked(), CheckBox_gg->isChecked(), CheckBox_zm->isChecked()},
