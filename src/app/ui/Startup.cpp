@@ -13,9 +13,13 @@
 #include "cards/ui/FormParam.h"
 #include "offline/ui/FormJindu.h"
 #include "offline/ui/FormLogo.h"
+#include "platform/Prompts.h"
+#include "platform/SingleInstance.h"
 #include "render/ui/FormFont.h"
 #include "render/ui/FormPreview.h"
 #include "render/ui/FormTemp.h"
+
+#include <cstdio>
 
 AppWindows::AppWindows() = default;
 
@@ -67,4 +71,12 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     w->MainForm->wireOffline();
     w->MainForm->wireAboutHandlers();
     return w;
+}
+
+int reportLockFailure(const SingleInstanceLock& lock, Prompts& prompts)
+{
+    const std::string text = "Tellura 无法启动：" + lock.error();
+    std::fprintf(stderr, "tellura: %s\n", text.c_str());
+    prompts.message("信息", text, PromptIcon::Information);
+    return 2;
 }

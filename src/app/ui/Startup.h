@@ -22,6 +22,8 @@ class TjianceForm;
 class TPreviewForm;
 class Tkey_Form;
 class CardNet;
+class Prompts;
+class SingleInstanceLock;
 
 struct AppWindows {
     AppWindows();
@@ -49,6 +51,10 @@ struct AppWindows {
     // In the order of creation.
     std::vector<QWidget*> all() const;
 };
+
+// A lock that could not be taken (not a second copy): said on standard error and in a message box, since a
+// start from the desktop has no terminal. Returns the program's exit code.
+int reportLockFailure(const SingleInstanceLock& lock, Prompts& prompts);
 
 // Creates the main window and, unless its creation handler ended the program, the other fifteen windows.
 // Returns null when the program is to end at once.
