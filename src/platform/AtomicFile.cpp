@@ -29,7 +29,7 @@ std::string fileErrorReason(int error)
         return "磁盘是只读的";
     case EACCES:
     case EPERM:
-        return "没有写入权限";
+        return "没有权限";
     case ENOENT:
     case ENOTDIR:
         return "文件夹不存在";

@@ -112,7 +112,7 @@ TEST(AtomicFile, EveryTargetEndsWithTheNewBytesOrTheOldWhole)
             EXPECT_EQ(fs::is_symlink(folder.path / target), std::string(c.name).starts_with("symbolic"));
         } else {
             ASSERT_FALSE(saved.ok());
-            const std::string reason = geteuid() == 0 ? c.reason : "没有写入权限";
+            const std::string reason = geteuid() == 0 ? c.reason : "没有权限";
             EXPECT_EQ(saved.error(), "无法写入 " + (folder.path / target).string() + "：" + reason);
         }
     }
