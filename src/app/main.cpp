@@ -11,12 +11,17 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     SingleInstanceLock lock;
     const SingleInstanceLock::Outcome locked = lock.acquire();
     if (locked == SingleInstanceLock::Outcome::AlreadyRunning)
         return 0;
+    // Before Qt, which ends the program at once when there is no display.
+    if (locked == SingleInstanceLock::Outcome::Failed)
+        std::fprintf(stderr, "tellura: %s\n", lockFailureText(lock).c_str());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tellura");

@@ -19,8 +19,6 @@
 #include "render/ui/FormPreview.h"
 #include "render/ui/FormTemp.h"
 
-#include <cstdio>
-
 AppWindows::AppWindows() = default;
 
 AppWindows::~AppWindows()
@@ -73,10 +71,10 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     return w;
 }
 
+std::string lockFailureText(const SingleInstanceLock& lock) { return "Tellura 无法启动：" + lock.error(); }
+
 int reportLockFailure(const SingleInstanceLock& lock, Prompts& prompts)
 {
-    const std::string text = "Tellura 无法启动：" + lock.error();
-    std::fprintf(stderr, "tellura: %s\n", text.c_str());
-    prompts.message("信息", text, PromptIcon::Information);
+    prompts.message("信息", lockFailureText(lock), PromptIcon::Information);
     return 2;
 }

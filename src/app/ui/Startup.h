@@ -4,6 +4,7 @@
 #include "app/ui/AppServices.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -52,8 +53,9 @@ struct AppWindows {
     std::vector<QWidget*> all() const;
 };
 
-// A lock that could not be taken (not a second copy): said on standard error and in a message box, since a
-// start from the desktop has no terminal. Returns the program's exit code.
+// What a lock that could not be taken (not a second copy) says, on standard error and in a message box.
+std::string lockFailureText(const SingleInstanceLock& lock);
+// The message box, since a start from the desktop has no terminal. Returns the program's exit code.
 int reportLockFailure(const SingleInstanceLock& lock, Prompts& prompts);
 
 // Creates the main window and, unless its creation handler ended the program, the other fifteen windows.
