@@ -5,6 +5,8 @@
 #include "app/ConfigFile.h"
 #include "captions/CaptionTestFiles.h"
 
+#include "FileFaults.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -197,4 +199,21 @@ TEST(AccessCodes, AnIterationCountOutsideTheSaneRangeIsADamagedFile)
         EXPECT_EQ(codes.check(kDefaultRestrictedCode), ParamAccess::None);
     }
     EXPECT_FALSE(AccessCodes::setCode(path, ParamAccess::Full, "520", kMaxAccessIterations + 1));
+}
+
+TEST(AccessCodes, ALinkedCodesFileKeepsItsLinkAndAFailedSaveIsNamed)
+{
+    TempFolder dir;
+    const filefaults::LinkedTarget target(dir.file(""), "Access.ini", "[Access]\r\n");
+    ASSERT_TRUE(AccessCodes::setCode(target.path(), ParamAccess::Full, "520", kMinAccessIterations));
+    target.expectSaved();
+
+    filefaults::put(target.real, "[Access]\r\n");
+    Status failed = [&] {
+        filefaults::FileSizeLimit limit(4);
+        return AccessCodes::setCode(target.path(), ParamAccess::Full, "520", kMinAccessIterations);
+    }();
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().rfind("无法写入 " + target.path() + "：", 0), 0u) << failed.error();
+    target.expectUnchanged();
 }
