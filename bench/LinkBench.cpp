@@ -16,9 +16,12 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -30,7 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr uint8_t kSwitchCommand = 0x04, kBrightnessCommand = 0x18;
+constexpr uint8_t kBrightnessCommand = 0x18;
 
 Mac cardMac(int k) { return {0x00, 0x1A, 0x2B, static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 8), static_cast<uint8_t>(k)}; }
 
@@ -59,14 +62,19 @@ public:
     {
         cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.5");
         CardNetConfig& config = loopback.net;
-        // The moment the worker sees a switch answered, by the switch's sequence byte.
+        // The moment the worker sees the frame's last switch answered; the timing thread is woken only then.
         config.pause = [this, blindSleeps](ScreenLink& link, int ms) {
             if (blindSleeps)
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             else
-                link.waitAcknowledged(ms);
-            if (link.ExpectedReply == ReplyCode::Switched && link.Acknowledged)
-                switchSeen_[link.ExpectedSeq & 0xFF] = Clock::now().time_since_epoch().count();
+                net_->PauseForReply(link, ms);
+            if (link.ExpectedReply == ReplyCode::Switched && link.Acknowledged) {
+                std::lock_guard lock(seenMutex_);
+                if (++switchesSeen_ == cards_) {
+                    lastSwitchSeen_ = Clock::now();
+                    seenSignal_.notify_all();
+                }
+            }
         };
         net_ = std::make_unique<CardNet>(tables_, config);
         sim_ = std::make_unique<cardsim::CardSim>(loopback.sim);
@@ -111,50 +119,42 @@ public:
     // Hands one frame over and returns the time until the worker saw the last card's switch answered.
     std::chrono::nanoseconds sendFrame(int seed)
     {
-        for (auto& t : switchSeen_)
-            t = 0;
         sim_->clearReceived();
         const size_t shown = sim_->frameCount(cards_ - 1);
         led_->screen(ScreenId::Horizontal).LedBitmap = picture(seed);
+        std::unique_lock lock(seenMutex_);
+        switchesSeen_ = 0;
         const auto start = Clock::now();
         led_->HandOverFrame_h();
-        if (!sim_->waitUntil([&] { return sim_->frameCount(cards_ - 1) > shown; }, 60s)) {
-            ok_ = false;
-            return {};
-        }
-        const auto atCard = Clock::now();
-        const int seq = lastSwitchSeq();
-        // Seen on the first look after the send, the answer leaves no pause behind: the card's moment counts.
-        auto end = atCard;
-        while (Clock::now() - atCard < 5ms) {
-            if (const auto seen = switchSeen_[seq].load()) {
-                end = Clock::time_point(Clock::duration(seen));
-                break;
+        // An answer seen at a look without a pause before it leaves no mark: then the moment the last card
+        // switched counts, found by a look at the cards every few milliseconds.
+        std::optional<Clock::time_point> atCard;
+        while (!seenSignal_.wait_for(lock, 2ms, [&] { return switchesSeen_ >= cards_; })) {
+            const auto now = Clock::now();
+            if (!atCard && sim_->frameCount(cards_ - 1) > shown)
+                atCard = now;
+            if (atCard && now - *atCard > 5ms)
+                return *atCard - start;
+            if (now - start > 60s) {
+                ok_ = false;
+                return {};
             }
-            std::this_thread::yield();
         }
-        return end - start;
+        return lastSwitchSeen_ - start;
     }
 
     TLedThread& led() { return *led_; }
 
 private:
-    int lastSwitchSeq()
-    {
-        const Mac mac = cardMac(cards_ - 1);
-        const auto all = sim_->received();
-        for (auto d = all.rbegin(); d != all.rend(); ++d)
-            if (d->bytes.size() >= 14 && d->bytes[0] == kSwitchCommand && std::equal(mac.begin(), mac.end(), d->bytes.begin() + 2))
-                return d->bytes[13];
-        return 0;
-    }
-
     CardTables tables_;
     std::unique_ptr<CardNet> net_;
     std::unique_ptr<cardsim::CardSim> sim_;
     TLedThread::LinkSettings settings_;
     std::unique_ptr<TLedThread> led_;
-    std::array<std::atomic<int64_t>, 256> switchSeen_{};
+    std::mutex seenMutex_;
+    std::condition_variable seenSignal_;
+    int switchesSeen_ = 0;
+    Clock::time_point lastSwitchSeen_;
     int cards_ = 0;
     bool ok_ = false;
 };
@@ -204,6 +204,7 @@ public:
 
     std::chrono::nanoseconds sendFrame(int seed)
     {
+        sim_->clearReceived();
         const auto start = Clock::now();
         encodeSyncPlanes(picture(seed), 16, ColourMode::Dual, *area_);
         for (int k = 0; k < cards_ && ok_; ++k) {

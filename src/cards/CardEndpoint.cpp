@@ -2,7 +2,9 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -86,8 +88,11 @@ Status CardEndpoint::open(const std::vector<std::string>& addresses, uint16_t po
     }
 
     {
-        std::lock_guard lock(mutex_);
+        std::scoped_lock lock(readerMutex_, mutex_);
         bindings_ = std::move(opened);
+        readFds_.clear();
+        for (const auto& b : bindings_)
+            readFds_.push_back({b.fd, POLLIN, 0});
         wakeFd_ = wake;
         handler_ = std::move(handler);
     }
@@ -106,10 +111,11 @@ void CardEndpoint::close()
     }
     if (listener_.joinable())
         listener_.join();
-    std::lock_guard lock(mutex_);
+    std::scoped_lock lock(readerMutex_, mutex_);
     for (auto& b : bindings_)
         ::close(b.fd);
     bindings_.clear();
+    readFds_.clear();
     ::close(wakeFd_);
     wakeFd_ = -1;
     active_ = false;
@@ -142,6 +148,62 @@ int CardEndpoint::send(std::span<const uint8_t> data, const std::string& destina
     return sent;
 }
 
+bool CardEndpoint::readUntil(int ms, const std::function<bool()>& done)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    std::lock_guard reader(readerMutex_);
+    if (!active_)
+        return false;
+    for (;;) {
+        if (done())
+            return true;
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return true;
+        const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+        if (::ppoll(readFds_.data(), readFds_.size(), &timeout, nullptr) <= 0)
+            continue; // the time is up, or a signal came: the deadline decides
+        for (size_t i = 0; i < readFds_.size(); ++i)
+            if (readFds_[i].revents & POLLIN)
+                receiveAll(i);
+    }
+}
+
+void CardEndpoint::receiveAll(size_t i)
+{
+    for (;;) {
+        sockaddr_in peer{};
+        iovec iov{buffer_.data(), buffer_.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
+        msghdr msg{};
+        msg.msg_name = &peer;
+        msg.msg_namelen = sizeof peer;
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        ssize_t n = ::recvmsg(bindings_[i].fd, &msg, 0);
+        if (n < 0)
+            return;
+        std::string local = bindings_[i].address;
+        if (local.empty()) {
+            for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
+                if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+                    in_pktinfo info;
+                    std::memcpy(&info, CMSG_DATA(c), sizeof info);
+                    local = addressText(info.ipi_spec_dst);
+                }
+        }
+        try {
+            handler_(std::span<const uint8_t>(buffer_.data(), static_cast<size_t>(n)), addressText(peer.sin_addr),
+                     local);
+        } catch (...) {
+            // No datagram may end the listener or the wait.
+        }
+    }
+}
+
 void CardEndpoint::listen()
 {
     // The socket list does not change while the listener runs: open() fills it before starting the thread
@@ -151,8 +213,6 @@ void CardEndpoint::listen()
         fds.push_back({b.fd, POLLIN, 0});
     fds.push_back({wakeFd_, POLLIN, 0});
 
-    // Larger than any reply that is interpreted (520 bytes); longer datagrams are cut to it.
-    std::vector<uint8_t> buffer(2048);
     for (;;) {
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
@@ -161,39 +221,10 @@ void CardEndpoint::listen()
         }
         if (fds.back().revents)
             return;
-        for (size_t i = 0; i + 1 < fds.size(); ++i) {
-            if (!(fds[i].revents & POLLIN))
-                continue;
-            for (;;) {
-                sockaddr_in peer{};
-                iovec iov{buffer.data(), buffer.size()};
-                alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
-                msghdr msg{};
-                msg.msg_name = &peer;
-                msg.msg_namelen = sizeof peer;
-                msg.msg_iov = &iov;
-                msg.msg_iovlen = 1;
-                msg.msg_control = control;
-                msg.msg_controllen = sizeof control;
-                ssize_t n = ::recvmsg(fds[i].fd, &msg, 0);
-                if (n < 0)
-                    break;
-                std::string local = bindings_[i].address;
-                if (local.empty()) {
-                    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
-                        if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
-                            in_pktinfo info;
-                            std::memcpy(&info, CMSG_DATA(c), sizeof info);
-                            local = addressText(info.ipi_spec_dst);
-                        }
-                }
-                try {
-                    handler_(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(n)),
-                             addressText(peer.sin_addr), local);
-                } catch (...) {
-                    // No datagram may end the listener.
-                }
-            }
-        }
+        // A waiting sender may be reading right now, and may already have taken what woke us; whatever is
+        // left once it is done is handed on here.
+        std::lock_guard reader(readerMutex_);
+        for (size_t i = 0; i < bindings_.size(); ++i)
+            receiveAll(i);
     }
 }
