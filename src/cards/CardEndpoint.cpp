@@ -1,12 +1,14 @@
 #include "cards/CardEndpoint.h"
 
 #include <arpa/inet.h>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -81,10 +83,24 @@ Status CardEndpoint::open(const std::vector<std::string>& addresses, uint16_t po
         return Status::failure(wildcard.error());
     }
     opened.push_back({*wildcard, {}});
+    // The listener waits on an epoll set of the sockets and the wake-up, from which a waiting sender takes
+    // the sockets out while it reads them itself.
     int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake < 0) {
+    int watch = ::epoll_create1(EPOLL_CLOEXEC);
+    bool watched = wake >= 0 && watch >= 0;
+    for (size_t i = 0; watched && i <= opened.size(); ++i) {
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.u64 = i; // opened.size(): the wake-up
+        watched = ::epoll_ctl(watch, EPOLL_CTL_ADD, i < opened.size() ? opened[i].fd : wake, &e) == 0;
+    }
+    if (!watched) {
+        const int error = errno;
         undo();
-        return Status::failure(std::string("无法创建网络端口：") + std::strerror(errno));
+        for (int fd : {wake, watch})
+            if (fd >= 0)
+                ::close(fd);
+        return Status::failure(std::string("无法创建网络端口：") + std::strerror(error));
     }
 
     {
@@ -94,6 +110,7 @@ Status CardEndpoint::open(const std::vector<std::string>& addresses, uint16_t po
         for (const auto& b : bindings_)
             readFds_.push_back({b.fd, POLLIN, 0});
         wakeFd_ = wake;
+        watchFd_ = watch;
         handler_ = std::move(handler);
     }
     active_ = true;
@@ -117,7 +134,8 @@ void CardEndpoint::close()
     bindings_.clear();
     readFds_.clear();
     ::close(wakeFd_);
-    wakeFd_ = -1;
+    ::close(watchFd_);
+    wakeFd_ = watchFd_ = -1;
     active_ = false;
 }
 
@@ -155,6 +173,23 @@ bool CardEndpoint::readUntil(int ms, const std::function<bool()>& done)
     std::lock_guard reader(readerMutex_);
     if (!active_)
         return false;
+    if (done())
+        return true;
+    // The listener is not woken by what arrives meanwhile; given the sockets back, it serves at once
+    // whatever is left in them.
+    auto watchSockets = [this](uint32_t events) {
+        for (size_t i = 0; i < bindings_.size(); ++i) {
+            epoll_event e{};
+            e.events = events;
+            e.data.u64 = i;
+            ::epoll_ctl(watchFd_, EPOLL_CTL_MOD, bindings_[i].fd, &e);
+        }
+    };
+    watchSockets(0);
+    struct GiveBack {
+        decltype(watchSockets)& give;
+        ~GiveBack() { give(EPOLLIN); }
+    } giveBack{watchSockets};
     for (;;) {
         if (done())
             return true;
@@ -208,21 +243,20 @@ void CardEndpoint::listen()
 {
     // The socket list does not change while the listener runs: open() fills it before starting the thread
     // and close() joins the thread before emptying it.
-    std::vector<pollfd> fds;
-    for (const auto& b : bindings_)
-        fds.push_back({b.fd, POLLIN, 0});
-    fds.push_back({wakeFd_, POLLIN, 0});
-
+    const size_t wakeUp = bindings_.size();
+    std::array<epoll_event, 8> ready{};
     for (;;) {
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        const int n = ::epoll_wait(watchFd_, ready.data(), static_cast<int>(ready.size()), -1);
+        if (n < 0) {
             if (errno == EINTR)
                 continue;
             return;
         }
-        if (fds.back().revents)
-            return;
-        // A waiting sender may be reading right now, and may already have taken what woke us; whatever is
-        // left once it is done is handed on here.
+        for (int k = 0; k < n; ++k)
+            if (ready[k].data.u64 == wakeUp)
+                return;
+        // A sender that began to wait just now may have taken what woke us; whatever is left once it is
+        // done is handed on here.
         std::lock_guard reader(readerMutex_);
         for (size_t i = 0; i < bindings_.size(); ++i)
             receiveAll(i);

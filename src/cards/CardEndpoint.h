@@ -65,6 +65,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Binding> bindings_;
     int wakeFd_ = -1;
+    int watchFd_ = -1; // the listener's epoll set
     std::thread listener_;
     Handler handler_;
     std::atomic<bool> active_{false};
