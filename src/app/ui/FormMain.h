@@ -428,6 +428,7 @@ private:
     // Playback's view of the window.
     void wirePlayback();
     void buildMeters();
+    std::array<Bitmap, 2> shownMeters_; // the spectrum's and the level meter's pictures as last painted
     PlaybackOptions playbackOptions() override;
     bool connected() override;
     void menuSentClick() override;
