@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/QtPrompts.h"
+#include "platform/ui/QtTranslation.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Tellura");
     // Closing the main window ends the program even while the control bar is still shown.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const std::string error = installQtChineseTexts(); !error.empty())
+        std::fprintf(stderr, "tellura: %s\n", error.c_str());
 
     QtPrompts prompts;
     auto audio = createAudioLib();

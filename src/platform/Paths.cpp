@@ -22,11 +22,7 @@ std::string appDirectory()
 {
     if (const char* home = std::getenv("TELLURA_HOME"); home && *home)
         return withSlash(home);
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return withSlash(fs::current_path(ec).string());
-    return withSlash(exe.parent_path().string());
+    return programDirectory();
 }
 
 std::string programPath()
@@ -34,6 +30,15 @@ std::string programPath()
     std::error_code ec;
     return fs::read_symlink("/proc/self/exe", ec).string();
 }
+
+std::string programDirectory()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return withSlash(ec ? fs::current_path(ec).string() : exe.parent_path().string());
+}
+
+std::string programIconPath() { return programDirectory() + "tellura.svg"; }
 
 std::string desktopDirectory()
 {

@@ -10,5 +10,11 @@ std::string appDirectory();
 // The program file itself.
 std::string programPath();
 
+// The folder of the program file, with a trailing "/".
+std::string programDirectory();
+
+// The program's icon, shipped beside the program file.
+std::string programIconPath();
+
 // The user's desktop folder: XDG_DESKTOP_DIR from user-dirs.dirs, else ~/Desktop.
 std::string desktopDirectory();
