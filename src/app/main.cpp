@@ -43,9 +43,12 @@ int main(int argc, char** argv)
         if (!windows)
             return 0;
         windows->MainForm->show();
-        // For bench/startup-time: end as soon as the main window has been shown.
+        // For bench/startup-time: end as soon as the main window has been shown. For scripts/test: close
+        // it then as the operator would, which writes the settings.
         if (qEnvironmentVariableIsSet("TELLURA_QUIT_WHEN_SHOWN"))
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        else if (qEnvironmentVariableIsSet("TELLURA_CLOSE_WHEN_SHOWN"))
+            QTimer::singleShot(0, windows->MainForm.get(), &QWidget::close);
         return app.exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "Tellura", QString::fromStdString(e.what()));
