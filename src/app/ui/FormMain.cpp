@@ -4,7 +4,7 @@
 #include "app/ConfigFile.h"
 #include "app/Machinemac.h"
 #include "app/ui/Shell.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "platform/Adapters.h"
 #include "platform/AudioLib.h"
 #include "platform/Com.h"
