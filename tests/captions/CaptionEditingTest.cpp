@@ -8,7 +8,7 @@ namespace {
 
 AnsiString gbk(const std::string& utf8) { return utf8ToAnsiLossy(utf8); }
 
-CaptionLines gbkLines(const std::vector<std::string>& utf8)
+[[maybe_unused]] CaptionLines gbkLines(const std::vector<std::string>& utf8)
 {
     CaptionLines lines;
     for (const std::string& l : utf8)

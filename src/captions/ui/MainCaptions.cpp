@@ -108,9 +108,10 @@ bool CaptionKeyFilter::eventFilter(QObject* watched, QEvent* event)
     if (travelling)
         return false;
     try {
-        // The list's own Space handling would move the current row once more.
-        if (watched == form_.ListView1 && key->key() == Qt::Key_Space) {
-            form_.ListView1KeyPress(' ');
+        // The list's own Space handling would move the current row once more. Enter steps like Space.
+        if (watched == form_.ListView1 &&
+            (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            form_.ListView1KeyPress(key->key() == Qt::Key_Space ? ' ' : '\r');
             return true;
         }
         return form_.ApplicationEvents1Message(watched, key);
@@ -311,7 +312,7 @@ void TMainForm::StepCaption(int step)
 
 void TMainForm::ListView1KeyPress(int key)
 {
-    if (key == ' ')
+    if (key == ' ' || key == '\r')
         StepCaption(spaceStep(workingEffects().Jump));
 }
 

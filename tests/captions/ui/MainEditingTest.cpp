@@ -46,8 +46,9 @@ protected:
     {
         app.prompts.modalScript = [=](QDialog& d) {
             auto& dialog = static_cast<TCaptionForm&>(d);
-            if (expectTitle)
+            if (expectTitle) {
                 EXPECT_EQ(dialog.windowTitle(), expectTitle);
+            }
             dialog.Edit1->setText(QString::fromStdString(text));
             if (!tag.empty())
                 dialog.Edit2->setText(QString::fromStdString(tag));
