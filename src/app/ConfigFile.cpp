@@ -1,8 +1,8 @@
 #include "app/ConfigFile.h"
 
-#include "app/Screens.h"
-#include "app/SettingsKeys.h"
 #include "platform/Ansi.h"
+#include "screens/Screens.h"
+#include "screens/SettingsKeys.h"
 
 #include <algorithm>
 #include <limits>

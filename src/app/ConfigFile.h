@@ -6,10 +6,10 @@
 // Texts are UTF-8 here and GBK in the file. Values outside the ranges the dialogs can set are kept to those
 // ranges when read, so that a hand-edited file cannot feed a huge bitmap or an index past a list's end.
 
-#include "app/Settings.h"
 #include "cards/CardRecord.h"
 #include "platform/IniFile.h"
 #include "platform/Result.h"
+#include "screens/Settings.h"
 
 #include <array>
 #include <cstdint>

@@ -2,14 +2,14 @@
 // The main window. Declared once here; its handlers are defined in the folders of the subsystems they
 // serve (src/<subsystem>/ui/Main*.cpp).
 
-#include "app/Screens.h"
-#include "app/Settings.h"
 #include "app/ui/AppServices.h"
 #include "captions/CaptionRows.h"
 #include "captions/Playback.h"
 #include "cards/CardNet.h"
 #include "link/LedThread.h"
 #include "platform/Bitmap.h"
+#include "screens/Screens.h"
+#include "screens/Settings.h"
 
 #include <QColor>
 #include <QMainWindow>

@@ -3,7 +3,7 @@
 // "网络发送" generates the offline caption files and sends adverts and captions to the cards; "导入U盘"
 // generates them and copies the data files to a removable drive.
 
-#include "app/ui/Shell.h"
+#include "platform/ui/Shell.h"
 
 #include <QWidget>
 

@@ -2,9 +2,9 @@
 // The text-effect dialog "文字特效": paragraphs, alignment and the stepping keys, and per screen the rows,
 // font, colour, size, letter spacing and the cards' animation. Holds the working EffectSettings that the
 // renderers, the row builders, the keys, the link and the offline writers read.
-#include "app/Screens.h"
-#include "app/Settings.h"
-#include "app/ui/Shell.h"
+#include "platform/ui/Shell.h"
+#include "screens/Screens.h"
+#include "screens/Settings.h"
 
 #include <QDialog>
 

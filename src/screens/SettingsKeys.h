@@ -5,7 +5,7 @@
 // Zjj as 1/0, project files as true/false).
 
 #include "app/ConfigFile.h"
-#include "app/Screens.h"
+#include "screens/Screens.h"
 
 #include <limits>
 #include <string>
