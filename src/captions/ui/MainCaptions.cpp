@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kTextRole = Qt::UserRole;    // the row's GBK text
 constexpr int kKeyRole = Qt::UserRole + 1; // the row's GBK key
+constexpr int kLineRole = Qt::UserRole + 2; // the index of the row's source line
 constexpr int kCaptionRowHeight = 24;
 
 void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row)
@@ -36,6 +37,7 @@ void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row)
     item.setText(2, ansiToQString(row.key));
     item.setData(0, kTextRole, QByteArray::fromStdString(row.text));
     item.setData(0, kKeyRole, QByteArray::fromStdString(row.key));
+    item.setData(0, kLineRole, row.line);
 }
 
 // Every cell paints its slice of the whole row, so the row reads as one drawing.
@@ -225,7 +227,7 @@ CaptionRow TMainForm::captionRow(int index) const
     if (!item)
         return {};
     return {item->text(0).toInt(), item->data(0, kTextRole).toByteArray().toStdString(),
-            item->data(0, kKeyRole).toByteArray().toStdString()};
+            item->data(0, kKeyRole).toByteArray().toStdString(), item->data(0, kLineRole).toInt()};
 }
 
 CaptionRows TMainForm::captionRows() const

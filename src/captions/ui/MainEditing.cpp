@@ -56,7 +56,7 @@ void TMainForm::fillRowsOfKind()
 
 void TMainForm::refillSelectingLine(std::optional<int> line)
 {
-    FillLpfRows();
+    fillRowsOfKind();
     renderBlank();
     if (line)
         selectCaptionRow(rowOfSourceLine(captionRows(), *line));
@@ -120,14 +120,6 @@ void TMainForm::EButtonInsertClick()
         return;
     CaptionChanged = 1;
     const AnsiString text = qStringToAnsi(dialog.Edit1->text());
-    if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
-        CaptionRows rows = captionRows();
-        const int row = insertLyricRow(CaptionLines, rows, selected, text);
-        setCaptionRows(rows);
-        renderBlank();
-        selectCaptionRow(row);
-        return;
-    }
     refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), selected, text));
 }
 
@@ -147,13 +139,16 @@ void TMainForm::EButtonModifyClick()
             return;
         CaptionChanged = 1;
         CaptionRows rows = captionRows();
-        modifyLyricRow(CaptionLines, rows, selected, qStringToAnsi(dialog.Edit1->text()),
-                       qStringToAnsi(dialog.Edit2->text()));
-        setCaptionRow(selected, rows[selected]);
+        const AnsiString line = qStringToAnsi(dialog.Edit2->text()) + qStringToAnsi(dialog.Edit1->text());
+        // The row stays selected; one that no longer gives a row goes, with the selection.
+        if (replaceLyricLine(CaptionLines, rows, selected, line))
+            setCaptionRow(selected, rows[selected]);
+        else
+            setCaptionRows(rows);
         renderBlank();
         return;
     }
-    const int k = sourceLineOf(row);
+    const int k = row.line;
     if (k < 0 || k >= static_cast<int>(CaptionLines.size()))
         return;
     dialog.Edit1->setText(ansiToQString(CaptionLines[k]));
@@ -174,14 +169,9 @@ void TMainForm::EButtonDeleteClick()
         PromptAnswer::Yes)
         return;
     CaptionChanged = 1;
-    if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
-        CaptionRows rows = captionRows();
-        deleteLyricRow(CaptionLines, rows, selected);
-        setCaptionRows(rows);
-        renderBlank();
-        return;
-    }
-    refillSelectingLine(deleteSourceLine(CaptionLines, sourceLineOf(captionRow(selected))));
+    const std::optional<int> next = deleteSourceLine(CaptionLines, captionRow(selected).line);
+    // A lyric delete leaves no row selected.
+    refillSelectingLine(captionKindOf(CaptionFilePath) == CaptionKind::Lyric ? std::nullopt : next);
 }
 
 void TMainForm::EButtonSaveClick()
@@ -240,7 +230,9 @@ void TMainForm::stampRecordedTime(int row)
     AudioLib& audio = Services.audio;
     const auto seconds = static_cast<int64_t>(audio.bytesToSeconds(AudioStream, audio.position(AudioStream)));
     CaptionRows rows = captionRows();
-    stampLyricRow(CaptionLines, rows, row, recordingStamp(seconds));
+    // A stamped line always gives a row, so the row is rebuilt in place and keeps the selection.
+    if (!replaceLyricLine(CaptionLines, rows, row, recordingStamp(seconds) + rows[row].text))
+        return;
     setCaptionRow(row, rows[row]);
     CaptionChanged = 1;
 }

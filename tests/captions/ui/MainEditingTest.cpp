@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -219,7 +220,7 @@ TEST_F(CaptionEditing, InsertIntoAnEmptyLyricList)
     answerCaption("first");
     form->EButtonInsertClick();
     EXPECT_EQ(lines(), std::vector<std::string>{"first"});
-    EXPECT_EQ(form->captionRow(0), (CaptionRow{1, "first", ""}));
+    EXPECT_EQ(form->captionRow(0), (CaptionRow{1, "first", "", 0}));
     EXPECT_EQ(form->selectedCaptionIndex(), 0);
 }
 
@@ -324,6 +325,72 @@ TEST_F(CaptionEditing, SaveWritesByKindAndReportsAFailedWrite)
                                                                      : readTxtFile(path).value();
         EXPECT_EQ(reread, form->CaptionLines);
     }
+}
+
+// After any sequence of edits the saved file, read back, shows exactly the rows the list showed, and each
+// edit changed the line of the row it was given.
+TEST_F(CaptionEditing, EveryEditChangesTheLineItsRowShows)
+{
+    enum class Then { Modify, Delete, Stamp };
+    file("song.mp3");
+    audio.files[home() + "song.mp3"] = kAudioBytesPerSecond * 300;
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+    } files[] = {{"song.lrc", {"[00:01.00]A", "[00:02.00]B", "[00:03.00]C"}}, {"show.txt", {"A", "B", "C"}}};
+    for (const auto& f : files)
+        for (const char* inserted : {"", "[ti:x]", "plain"})
+            for (Then then : {Then::Modify, Then::Delete, Then::Stamp}) {
+                const bool lyric = std::string(f.name).ends_with(".lrc");
+                if (then == Then::Stamp && !lyric)
+                    continue;
+                SCOPED_TRACE(std::string(f.name) + " after inserting \"" + inserted + "\", then " +
+                             std::to_string(int(then)));
+                load(f.name, f.lines);
+                auto rowShowing = [&](const std::string& text) {
+                    const std::vector<std::string> texts = rowTexts();
+                    const auto at = std::find(texts.begin(), texts.end(), text);
+                    return at == texts.end() ? -1 : int(at - texts.begin());
+                };
+                select(rowShowing("B"));
+                answerCaption(inserted);
+                form->EButtonInsertClick();
+                ASSERT_GE(rowShowing("B"), 0);
+                select(rowShowing("B"));
+                switch (then) {
+                case Then::Modify:
+                    answerCaption("B-edited", lyric ? "[00:02.00]" : "");
+                    form->EButtonModifyClick();
+                    EXPECT_GE(rowShowing("B-edited"), 0);
+                    break;
+                case Then::Delete: form->EButtonDeleteClick(); break;
+                case Then::Stamp:
+                    form->EButtonRecordStartClick();
+                    audio.find(form->AudioStream)->position = 65 * kAudioBytesPerSecond;
+                    form->ListView1Click();
+                    form->EButtonRecordStopClick();
+                    EXPECT_EQ(form->captionRow(rowShowing("B")).key, "[01:05.00]");
+                    break;
+                }
+                if (then != Then::Stamp) {
+                    EXPECT_EQ(rowShowing("B"), -1);
+                }
+                EXPECT_GE(rowShowing("A"), 0);
+                EXPECT_GE(rowShowing("C"), 0);
+                // Numbers, texts and keys; the source line each row carries is the list's own business.
+                auto seen = [](const CaptionRows& rows) {
+                    std::vector<std::string> out;
+                    for (const CaptionRow& r : rows)
+                        out.push_back(std::to_string(r.number) + "|" + r.text + "|" + r.key);
+                    return out;
+                };
+                const CaptionRows shown = form->captionRows();
+                form->EButtonSaveClick();
+                const std::string path = form->CaptionFilePath;
+                EXPECT_EQ(seen(lyric ? FillLrcRows(readLrcFile(path).value())
+                                     : FillTxtRows(readTxtFile(path).value(), 0, 2)),
+                          seen(shown));
+            }
 }
 
 class TimeRecording : public CaptionEditing {
