@@ -152,11 +152,13 @@ Result<CaptionLines> readLrcFile(const std::string& path)
         std::string_view line = trimControl(raw);
         if (line.empty())
             continue;
-        // A bracket tag stays only when it is a time tag: "[" then a digit.
+        // A bracket tag that is no time tag ("[" then a digit) gives no row, but header lines such as
+        // [ti:] or [offset:] matter to every other player: they stay where they stood, byte for byte.
         bool bracketTag = line.starts_with('[') && line.find(']') != std::string_view::npos;
         if (bracketTag && !(line.size() > 1 && line[1] >= '0' && line[1] <= '9'))
-            continue;
-        kept.emplace_back(line);
+            kept.push_back(raw);
+        else
+            kept.emplace_back(line);
     }
     return kept;
 }

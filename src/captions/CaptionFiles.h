@@ -37,7 +37,8 @@ AnsiString lpfText(const ScreenSettings& screen, const EffectSettings& effect, c
 Status writeLpfFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
                     const CaptionLines& lines);
 
-// Lyric lines kept by the reader: trimmed; empty lines and bracket tags that are not time tags dropped.
+// Lyric lines kept by the reader: trimmed, empty lines dropped; bracket tags that are not time tags (the
+// header lines) kept as they stand. They give no row (FillLrcRows) and are written back unchanged.
 Result<CaptionLines> readLrcFile(const std::string& path);
 // Every line unchanged, empty lines included.
 Result<CaptionLines> readTxtFile(const std::string& path);

@@ -148,7 +148,9 @@ TEST(ProjectFile, ContentStartsBehindTheFirstHeaderLine)
 
 TEST(LyricFile, KeepsTimedAndPlainLinesTrimmedInEveryEncoding)
 {
-    const CaptionLines expected{gbk("[00:12.50]歌词一"), gbk("[unclosed 没有括号"), gbk("plain 普通行")};
+    // Header lines stay where they stood; they give no row.
+    const CaptionLines expected{"[ti:Song]", gbk("[00:12.50]歌词一"), gbk("[unclosed 没有括号"), gbk("plain 普通行"),
+                                "[]", "[ar:Artist]"};
     for (const char* name : {"lyric.lrc", "lyric-utf8.lrc", "lyric-utf16le.lrc", "lyric-utf16be.lrc"}) {
         auto lines = readLrcFile(captionFixture(name));
         ASSERT_TRUE(lines.ok()) << name;
@@ -162,7 +164,8 @@ TEST(LyricFile, ReadFromUtf8IsWrittenBackAsGbkWithoutMark)
     auto lines = readLrcFile(captionFixture("lyric-utf8.lrc"));
     ASSERT_TRUE(lines.ok());
     ASSERT_TRUE(writeLrcFile(dir.file("out.lrc"), *lines));
-    EXPECT_EQ(readBytes(dir.file("out.lrc")), gbk("[00:12.50]歌词一\r\n[unclosed 没有括号\r\nplain 普通行\r\n"));
+    EXPECT_EQ(readBytes(dir.file("out.lrc")),
+              gbk("[ti:Song]\r\n[00:12.50]歌词一\r\n[unclosed 没有括号\r\nplain 普通行\r\n[]\r\n[ar:Artist]\r\n"));
 }
 
 TEST(TextFile, KeepsEmptyLinesAndBlanksThroughARoundTrip)

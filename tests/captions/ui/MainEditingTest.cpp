@@ -1,6 +1,7 @@
 #include "captions/ui/CaptionAppFixture.h"
 
 #include "captions/CaptionFiles.h"
+#include "captions/CaptionTestFiles.h"
 #include "captions/TextFiles.h"
 #include "captions/ui/FormCaption.h"
 #include "captions/ui/FormEdit.h"
@@ -391,6 +392,23 @@ TEST_F(CaptionEditing, EveryEditChangesTheLineItsRowShows)
                                      : FillTxtRows(readTxtFile(path).value(), 0, 2)),
                           seen(shown));
             }
+}
+
+TEST_F(CaptionEditing, ALyricFileKeepsItsHeaderLinesByteForByte)
+{
+    const std::string stored = readBytes(captionFixture("lyric-header.lrc"));
+    const std::string path = home() + "song.lrc";
+    writeBytes(path, stored);
+    add(path);
+    ASSERT_EQ(rowTexts(), (std::vector<std::string>{"第一句", "第二句", "第三句"}));
+    select(1);
+    answerCaption("第二句改", "[00:02.00]");
+    form->EButtonModifyClick();
+    form->EButtonSaveClick();
+    std::string expected = stored;
+    const AnsiString before = utf8ToAnsiLossy("第二句"), after = utf8ToAnsiLossy("第二句改");
+    expected.replace(expected.find(before), before.size(), after);
+    EXPECT_EQ(readBytes(path), expected);
 }
 
 class TimeRecording : public CaptionEditing {
