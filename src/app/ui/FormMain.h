@@ -251,6 +251,10 @@ public:
     // Writes the open caption file with the writer of its kind and clears CaptionChanged; a failed write
     // is reported and leaves CaptionChanged set. False when not written.
     bool saveCaptionEdits();
+    // Before the open caption file is left (reloadOnNo false) or shown again from disk (true): with edits
+    // pending, asks whether to save them. Yes saves to that file, No throws them away. False when they
+    // must stay with that file: its save failed, or it could not be read back.
+    bool settleCaptionEdits(bool reloadOnNo);
     // While recording, the row's key and its lyric line take the current play time.
     void stampRecordedTime(int row);
     // Replaces one row of ListView1 in place, keeping the selection.
@@ -407,7 +411,10 @@ private:
     void wirePlaylistHandlers();
     // The handler as a slot that reports an exception in the outcome panel instead of letting it out.
     std::function<void()> guardedHandler(void (TMainForm::*handler)());
-    void connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool));
+    // mayChange, when given, runs before the handler; false from it puts the old selection back.
+    void connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool),
+                          bool (TMainForm::*mayChange)() = nullptr);
+    bool mayLeaveEntry() { return settleCaptionEdits(false); }
     bool loadPlainCaptions(const Result<::CaptionLines>& lines, bool (TMainForm::*fillRows)());
     void saveUnderChosenName(const char* title);
     CaptionKeyFilter* keyFilter_ = nullptr;

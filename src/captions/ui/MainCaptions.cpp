@@ -344,7 +344,9 @@ bool TMainForm::ApplicationEvents1Message(QObject* receiver, QKeyEvent* event)
             ListViewFileList->setCurrentItem(ListViewFileList->topLevelItem(next));
             ListViewFileList->scrollToItem(ListViewFileList->topLevelItem(next));
         }
-        CButtonPlayClick();
+        // Edits that could not be saved keep their file open; it is not played again from the start.
+        if (selectedEntryIndex() == next)
+            CButtonPlayClick();
         break;
     }
     case KeyAction::PlayFromStart: CButtonPlayClick(); break;
@@ -366,12 +368,22 @@ void TMainForm::forceSelectCaptionRow(int index)
         ListView1->setCurrentItem(item);
 }
 
-void TMainForm::connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool))
+void TMainForm::connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool),
+                                 bool (TMainForm::*mayChange)())
 {
     // Runs inside the change of selection, once per real change: deselections first, as they happen.
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this, list, handler](const QItemSelection& selected, const QItemSelection& deselected) {
+            [this, list, handler, mayChange](const QItemSelection& selected, const QItemSelection& deselected) {
                 try {
+                    if (mayChange && !(this->*mayChange)()) {
+                        QItemSelectionModel* model = list->selectionModel();
+                        QSignalBlocker block(model);
+                        model->select(selected, QItemSelectionModel::Deselect);
+                        model->select(deselected, QItemSelectionModel::Select);
+                        if (!deselected.isEmpty())
+                            model->setCurrentIndex(deselected.indexes().first(), QItemSelectionModel::NoUpdate);
+                        return;
+                    }
                     for (const QModelIndex& i : deselected.indexes())
                         if (i.column() == 0)
                             (this->*handler)(list->topLevelItem(i.row()), false);

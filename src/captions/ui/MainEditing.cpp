@@ -239,31 +239,37 @@ void TMainForm::stampRecordedTime(int row)
 
 void TMainForm::ListView1Click() { stampRecordedTime(selectedCaptionIndex()); }
 
-void TMainForm::TabSheet1Show()
+bool TMainForm::settleCaptionEdits(bool reloadOnNo)
 {
-    if (Connected)
-        MenuSentClick();
-    if (!CaptionChanged)
-        return;
+    if (!CaptionChanged || CaptionFilePath.empty())
+        return true;
     if (Services.prompts.message("询问", kSaveQuestion, PromptIcon::Question, PromptButtons::YesNo) ==
         PromptAnswer::Yes) {
         if (!saveCaptionEdits())
-            return;
-    } else {
+            return false;
+    } else if (reloadOnNo) {
         switch (captionKindOf(CaptionFilePath)) {
-        // A lyric or text file that cannot be read again ends the switch with the edits still pending.
+        // A lyric or text file that cannot be read again keeps the edits pending.
         case CaptionKind::Lyric:
             if (!LoadLrcFile(CaptionFilePath))
-                return;
+                return false;
             break;
         case CaptionKind::Text:
             if (!LoadTxtFile(CaptionFilePath))
-                return;
+                return false;
             break;
         case CaptionKind::Project: LoadLpfFile(CaptionFilePath); break;
         }
     }
     CaptionChanged = 0;
+    return true;
+}
+
+void TMainForm::TabSheet1Show()
+{
+    if (Connected)
+        MenuSentClick();
+    settleCaptionEdits(true);
 }
 
 void TMainForm::TabSheet2Show()

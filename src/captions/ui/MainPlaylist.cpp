@@ -113,10 +113,10 @@ void TMainForm::forceSelectEntry(int index)
     QTreeWidgetItem* item = ListViewFileList->topLevelItem(index);
     if (!item)
         return;
-    if (item->isSelected())
-        ListViewFileListSelectItem(item, true);
-    else
+    if (!item->isSelected())
         selectEntry(index);
+    else if (mayLeaveEntry())
+        ListViewFileListSelectItem(item, true);
 }
 
 bool TMainForm::writePlaylist(const std::string& path)
@@ -164,7 +164,7 @@ void TMainForm::resetPlaylist()
 
 void TMainForm::MenuNewClick()
 {
-    if (!askSavePlaylist(kFilterPlaylistAll))
+    if (!askSavePlaylist(kFilterPlaylistAll) || !settleCaptionEdits(false))
         return;
     PlaylistPath.clear();
     resetPlaylist();
@@ -181,7 +181,7 @@ void TMainForm::MenuOpenClick()
         Services.prompts.message("信息", *refusal, PromptIcon::Information);
         return;
     }
-    if (!askSavePlaylist(kFilterPlaylist))
+    if (!askSavePlaylist(kFilterPlaylist) || !settleCaptionEdits(false))
         return;
     loadPlaylistFile(*chosen, true);
 }
@@ -262,6 +262,9 @@ void TMainForm::CButtonNewClick()
 {
     if (Connected)
         MenuSentClick();
+    // The new file replaces the open one; its edits are settled first.
+    if (!settleCaptionEdits(false))
+        return;
     const int selected = selectedEntryIndex();
     std::optional<PlaylistItem> item;
     if (selected >= 0)
@@ -318,6 +321,8 @@ void TMainForm::CButtonNewClick()
 
 void TMainForm::unloadEntry()
 {
+    // Edits belong to the file they were made in; they never move to the next one.
+    CaptionChanged = 0;
     setCaptionRows({});
     CaptionFilePath.clear();
     CaptionLines.clear();
@@ -437,5 +442,6 @@ void TMainForm::wirePlaylistHandlers()
     connect(CButtonDel, &QToolButton::clicked, this, guarded(&TMainForm::CButtonDelClick));
     connect(CButtonNew, &QToolButton::clicked, this, guarded(&TMainForm::CButtonNewClick));
 
-    connectSelection(ListViewFileList, &TMainForm::ListViewFileListSelectItem);
+    // Pending caption edits are settled before another entry replaces their file.
+    connectSelection(ListViewFileList, &TMainForm::ListViewFileListSelectItem, &TMainForm::mayLeaveEntry);
 }

@@ -2,12 +2,16 @@
 
 #include "captions/CaptionFiles.h"
 #include "captions/CaptionTestFiles.h"
+#include "captions/Playback.h"
 #include "captions/TextFiles.h"
 #include "captions/ui/FormCaption.h"
 #include "captions/ui/FormEdit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -15,6 +19,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -545,6 +550,89 @@ TEST_F(CaptionEditing, LeavingTheEditPageSavesOrThrowsAwayTheEdits)
     app.prompts.records.clear();
     showPage(0);
     EXPECT_TRUE(app.prompts.records.empty());
+}
+
+// Every way out of a file with edits pending asks once; the edits go to their own file or nowhere.
+TEST_F(CaptionEditing, PendingEditsAreSettledOnEveryWayOutOfTheirFile)
+{
+    enum class Way { New, Open, AnotherEntry, Tab, PlayModeNext, Close };
+    const std::string a = file("a.txt", {"a1", "a2"}), b = file("b.txt", {"b1"});
+    const std::string list = home() + "other.lft";
+    writeBytes(list, b + "\r\n");
+    const std::string aStored = readBytes(a), bStored = readBytes(b), listStored = readBytes(list);
+    form->ComboBoxPlayMode->setCurrentIndex(kLoopList);
+    form->CheckBoxAutoCaption->setChecked(true);
+    for (Way way : {Way::New, Way::Open, Way::AnotherEntry, Way::Tab, Way::PlayModeNext, Way::Close})
+        for (PromptAnswer answer : {PromptAnswer::Yes, PromptAnswer::No}) {
+            SCOPED_TRACE("way " + std::to_string(int(way)) + (answer == PromptAnswer::Yes ? ", yes" : ", no"));
+            writeBytes(a, aStored);
+            form->PageControl1->setCurrentIndex(0);
+            form->MenuNewClick();
+            add(a);
+            add(b);
+            form->PlaylistChanged = 0;
+            form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(0));
+            ASSERT_EQ(form->CaptionFilePath, a);
+            showPage(1);
+            select(0);
+            form->EButtonDeleteClick();
+            ASSERT_EQ(form->CaptionChanged, 1);
+            if (way == Way::Tab || way == Way::PlayModeNext) {
+                form->CButtonPlayClick(); // F1 works from the edit page
+                ASSERT_EQ(form->PlayState, 2);
+            }
+            app.prompts.records.clear();
+            app.prompts.messageAnswers = {answer};
+            switch (way) {
+            case Way::New: form->MenuNewClick(); break;
+            case Way::Open:
+                app.prompts.fileAnswers = {list};
+                form->MenuOpenClick();
+                break;
+            case Way::AnotherEntry:
+                form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
+                break;
+            case Way::Tab: {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                tab.setTimestamp(int(answer) + 1); // another key press than the last one
+                QApplication::sendEvent(form->ListView1, &tab);
+                break;
+            }
+            case Way::PlayModeNext: form->TimerAutoPlayTimer(); break;
+            case Way::Close: form->FormCloseQuery(); break;
+            }
+            const std::vector<std::string> asked = app.prompts.messageTexts();
+            EXPECT_EQ(std::count(asked.begin(), asked.end(), "当前字幕已经修改，是否保存？"), 1);
+            EXPECT_EQ(readBytes(a), answer == PromptAnswer::Yes ? "a2\r\n" : aStored);
+            EXPECT_EQ(readBytes(b), bStored);
+            EXPECT_EQ(readBytes(list), listStored);
+            if (way != Way::Close && way != Way::New) {
+                EXPECT_EQ(form->CaptionFilePath, b);
+                EXPECT_EQ(rowTexts(), std::vector<std::string>{"b1"});
+            }
+            EXPECT_EQ(form->CaptionChanged, 0);
+            form->CButtonStopClick();
+        }
+}
+
+TEST_F(CaptionEditing, EditsWhoseSaveFailsKeepTheirFileOpen)
+{
+    const std::string a = file("a.txt", {"a1", "a2"}), b = file("b.txt", {"b1"});
+    add(a);
+    add(b);
+    form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(0));
+    select(0);
+    form->EButtonDeleteClick();
+    // A folder in the file's place: the save cannot replace it.
+    std::filesystem::remove(a);
+    std::filesystem::create_directories(a + "/taken");
+    app.prompts.messageAnswers = {PromptAnswer::Yes};
+    form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
+    EXPECT_EQ(form->selectedEntryIndex(), 0);
+    EXPECT_EQ(form->CaptionFilePath, a);
+    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(rowTexts(), std::vector<std::string>{"a2"});
+    EXPECT_EQ(readBytes(b), "b1\r\n");
 }
 
 TEST_F(CaptionEditing, ShowingEitherPageClosesTheLink)
