@@ -276,6 +276,10 @@ void TMainForm::TabSheet2Show()
 {
     if (Connected)
         MenuSentClick();
+    // A file gap or caption step running out now would play again and reopen the link behind the
+    // operator's edits.
+    TimerPlayNext.stop();
+    TimerAutoPlay.stop();
     RefreshControls();
 }
 

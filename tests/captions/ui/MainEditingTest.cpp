@@ -11,9 +11,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -633,6 +635,28 @@ TEST_F(CaptionEditing, EditsWhoseSaveFailsKeepTheirFileOpen)
     EXPECT_EQ(form->CaptionChanged, 1);
     EXPECT_EQ(rowTexts(), std::vector<std::string>{"a2"});
     EXPECT_EQ(readBytes(b), "b1\r\n");
+}
+
+TEST_F(CaptionEditing, TheFileGapDoesNotPlayBehindTheEditPage)
+{
+    add(file("a.txt", {"a1"}));
+    add(file("b.txt", {"b1"}));
+    form->ComboBoxPlayMode->setCurrentIndex(kLoopList);
+    form->CheckBoxAutoCaption->setChecked(true);
+    form->UpDown1->setValue(1); // 100 ms between files
+    form->CButtonPlayClick();
+    ASSERT_EQ(form->PlayState, 2);
+    form->TimerAutoPlayTimer(); // the file ends: the gap runs
+    ASSERT_TRUE(form->TimerPlayNext.isActive());
+    ASSERT_EQ(form->Connected, 0);
+
+    showPage(1);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 400)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(form->PlayState, 1);
+    EXPECT_EQ(form->Connected, 0) << "the link stays closed, so no frame goes to the signs";
 }
 
 TEST_F(CaptionEditing, ShowingEitherPageClosesTheLink)
