@@ -94,9 +94,12 @@ void TMainForm::EButtonEditClick()
     editor.setLines(lines);
     if (Services.prompts.runModal(editor) != QDialog::Accepted)
         return;
-    CaptionLines.clear();
-    for (const QString& line : editor.lines())
-        CaptionLines.push_back(qStringToAnsi(line));
+    // Unchanged text keeps the lines byte for byte, also bytes that do not convert.
+    if (const QStringList edited = editor.lines(); edited != lines) {
+        CaptionLines.clear();
+        for (const QString& line : edited)
+            CaptionLines.push_back(qStringToAnsi(line));
+    }
     fillRowsOfKind();
     CaptionChanged = 1;
     renderBlank();

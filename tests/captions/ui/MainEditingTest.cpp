@@ -281,6 +281,24 @@ TEST_F(CaptionEditing, FullTextEditReplacesEveryLine)
     EXPECT_EQ(lines(), (std::vector<std::string>{"[ti:Song]", "[00:01.00]eins"}));
 }
 
+TEST_F(CaptionEditing, FullTextEditWithoutAChangeLeavesTheLinesAsTheyWere)
+{
+    const std::vector<CaptionLines> cases = {
+        {"a", ""}, {""}, {"a", "", ""}, {"", "a"}, {"  a  ", "\tb"}, {"a", "\x81 lone lead byte"}, {}};
+    app.prompts.modalScript = [](QDialog& d) {
+        d.show(); // as the modal run would
+        d.hide();
+        return int(QDialog::Accepted);
+    };
+    load("show.txt", {"x"});
+    for (const CaptionLines& c : cases) {
+        form->CaptionLines = c;
+        form->EButtonEditClick();
+        EXPECT_EQ(form->CaptionLines, c) << ::testing::PrintToString(c);
+        EXPECT_EQ(captionRowCount(), int(c.size()));
+    }
+}
+
 TEST_F(CaptionEditing, EditorCommandsNeedASelectionOrClipboardText)
 {
     TEditForm& editor = *form->Windows->EditForm;
