@@ -107,12 +107,11 @@ void ProjectFile::applyTo(ScreenSettings& workingScreen, EffectSettings& working
 
 Result<ProjectFile> readLpfFile(const std::string& path)
 {
-    auto text = readAnsiText(path);
-    if (!text)
-        return Result<ProjectFile>::failure(text.error());
-    auto lines = splitLines(*text);
-    const AnsiString joined = joinLines(lines);
     ProjectFile file;
+    auto lines = readAnsiLines(path, &file.encoding);
+    if (!lines)
+        return Result<ProjectFile>::failure(lines.error());
+    const AnsiString joined = joinLines(*lines);
     file.screen = storedScreenDefaults();
     file.effect = storedEffectDefaults();
     const IniFile ini = IniFile::fromBytes(joined);
@@ -137,14 +136,14 @@ AnsiString lpfText(const ScreenSettings& screen, const EffectSettings& effect, c
 }
 
 Status writeLpfFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
-                    const CaptionLines& lines)
+                    const CaptionLines& lines, const TextEncoding& encoding)
 {
-    return writeFileAtomically(path, lpfText(screen, effect, lines));
+    return writeFileAtomically(path, encodeAnsiLines(splitLines(lpfText(screen, effect, lines)), encoding));
 }
 
-Result<CaptionLines> readLrcFile(const std::string& path)
+Result<CaptionLines> readLrcFile(const std::string& path, TextEncoding* encoding)
 {
-    auto lines = readAnsiLines(path);
+    auto lines = readAnsiLines(path, encoding);
     if (!lines)
         return lines;
     CaptionLines kept;
@@ -163,23 +162,29 @@ Result<CaptionLines> readLrcFile(const std::string& path)
     return kept;
 }
 
-Result<CaptionLines> readTxtFile(const std::string& path) { return readAnsiLines(path); }
-
-Status writeLrcFile(const std::string& path, const CaptionLines& lines)
+Result<CaptionLines> readTxtFile(const std::string& path, TextEncoding* encoding)
 {
-    return writeFileAtomically(path, joinLines(lines));
+    return readAnsiLines(path, encoding);
 }
 
-Status writeTxtFile(const std::string& path, const CaptionLines& lines) { return writeLrcFile(path, lines); }
+Status writeLrcFile(const std::string& path, const CaptionLines& lines, const TextEncoding& encoding)
+{
+    return writeFileAtomically(path, encodeAnsiLines(lines, encoding));
+}
+
+Status writeTxtFile(const std::string& path, const CaptionLines& lines, const TextEncoding& encoding)
+{
+    return writeLrcFile(path, lines, encoding);
+}
 
 Status saveCaptionFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
-                       const CaptionLines& lines, bool& captionChanged)
+                       const CaptionLines& lines, bool& captionChanged, const TextEncoding& encoding)
 {
     Status written = success();
     switch (captionKindOf(path)) {
-    case CaptionKind::Lyric: written = writeLrcFile(path, lines); break;
-    case CaptionKind::Text: written = writeTxtFile(path, lines); break;
-    case CaptionKind::Project: written = writeLpfFile(path, screen, effect, lines); break;
+    case CaptionKind::Lyric: written = writeLrcFile(path, lines, encoding); break;
+    case CaptionKind::Text: written = writeTxtFile(path, lines, encoding); break;
+    case CaptionKind::Project: written = writeLpfFile(path, screen, effect, lines, encoding); break;
     }
     if (written)
         captionChanged = false;

@@ -85,14 +85,14 @@ PlaylistItem playlistItem(const std::string& path)
     return item;
 }
 
-Result<std::vector<std::string>> readLftFile(const std::string& path, bool trimmed)
+Result<std::vector<std::string>> readLftFile(const std::string& path, bool trimmed, TextEncoding* encoding)
 {
-    auto lines = readAnsiLines(path);
+    auto lines = readUtf8Lines(path, encoding);
     if (!lines)
         return Result<std::vector<std::string>>::failure(lines.error());
     std::vector<std::string> files;
     for (const auto& raw : *lines) {
-        std::string entry = ansiToUtf8Lossy(trimmed ? trimControl(raw) : std::string_view(raw));
+        std::string entry(trimmed ? trimControl(raw) : std::string_view(raw));
         if (entry.empty() || !entryKindOf(entry) || !fileExists(entry))
             continue;
         files.push_back(std::move(entry));
@@ -100,17 +100,12 @@ Result<std::vector<std::string>> readLftFile(const std::string& path, bool trimm
     return files;
 }
 
-Status writeLftFile(const std::string& path, const std::vector<std::string>& files)
+Status writeLftFile(const std::string& path, const std::vector<std::string>& files, const TextEncoding& encoding)
 {
-    std::vector<AnsiString> lines;
-    lines.reserve(files.size());
-    for (const auto& file : files) {
-        auto gbk = utf8ToAnsi(file);
-        if (!gbk)
-            return Status::failure("the playlist cannot hold the file name " + file);
-        lines.push_back(std::move(*gbk));
-    }
-    return writeFileAtomically(path, joinLines(lines));
+    Result<std::string> bytes = encodeUtf8Lines(files, encoding);
+    if (!bytes)
+        return Status::failure("the playlist cannot hold the file name " + bytes.error());
+    return writeFileAtomically(path, *bytes);
 }
 
 std::string withExtension(std::string name, std::string_view ext)

@@ -42,12 +42,14 @@ struct PlaylistItem {
 PlaylistItem playlistItem(const std::string& path);
 
 // Entries of a ".lft" file: each line trimmed (unless trimmed is false, as the reopen at start reads
-// them), empty lines, missing files and unknown extensions skipped. A byte-order mark selects UTF-8 or
-// UTF-16, otherwise the file is GBK.
-Result<std::vector<std::string>> readLftFile(const std::string& path, bool trimmed = true);
-// One GBK path per line, CR LF after each. A path that GBK cannot hold fails the save instead of being
-// written damaged.
-Status writeLftFile(const std::string& path, const std::vector<std::string>& files);
+// them), empty lines, missing files and unknown extensions skipped. Encoded as detectTextForm finds;
+// encoding, when given, learns it.
+Result<std::vector<std::string>> readLftFile(const std::string& path, bool trimmed = true,
+                                             TextEncoding* encoding = nullptr);
+// One path per line, CR LF after each, in the encoding the list was read in (new lists GBK). A path that
+// a GBK list cannot hold fails the save instead of being written damaged.
+Status writeLftFile(const std::string& path, const std::vector<std::string>& files,
+                    const TextEncoding& encoding = {});
 
 // The save-name rule: ext (".lft", ".txt" ...) is appended unless the name already ends in it, in any case.
 std::string withExtension(std::string name, std::string_view ext);

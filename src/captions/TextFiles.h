@@ -6,25 +6,40 @@
 #include "platform/Ansi.h"
 #include "platform/Result.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The whole file as GBK text: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark selects that encoding
-// (characters GBK lacks become '?'), otherwise the bytes are GBK already.
-Result<AnsiString> readAnsiText(const std::string& path);
+// How a line file is stored. A save writes a file back the way it was read, so other programs see no
+// change; new files are GBK.
+struct TextEncoding {
+    enum Form { Gbk, Utf8, Utf8Bom, Utf16Le, Utf16Be } form = Gbk;
+    // Lines whose characters GBK cannot hold: their GBK form ('?' for each such character) with the text
+    // as stored (UTF-8), so a line nobody changed is written back as it was read.
+    std::map<AnsiString, std::string> unheld;
+    bool operator==(const TextEncoding&) const = default;
+};
+
+// The form of a file's bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark selects that encoding; bytes
+// without a mark that are valid UTF-8 and hold at least one multi-byte character are UTF-8; anything else
+// is GBK.
+TextEncoding::Form detectTextForm(std::string_view bytes);
 
 // Splits at CR LF, CR or LF; a final line break makes no extra empty line.
 std::vector<AnsiString> splitLines(std::string_view text);
 
-// readAnsiText, then splitLines.
-Result<std::vector<AnsiString>> readAnsiLines(const std::string& path);
+// The file's lines as GBK; encoding, when given, learns how the file is stored.
+Result<std::vector<AnsiString>> readAnsiLines(const std::string& path, TextEncoding* encoding = nullptr);
+// The file's lines as UTF-8 (paths), lossless for every form.
+Result<std::vector<std::string>> readUtf8Lines(const std::string& path, TextEncoding* encoding = nullptr);
 
 // Every line followed by CR LF, no byte-order mark.
 AnsiString joinLines(const std::vector<AnsiString>& lines);
-
-// Creates or replaces path with bytes; the previous file stays intact unless the whole write succeeded.
-
+// GBK lines as the file's bytes in the given encoding, CR LF after every line.
+std::string encodeAnsiLines(const std::vector<AnsiString>& lines, const TextEncoding& encoding);
+// UTF-8 lines likewise; fails naming the first line that GBK cannot hold when the form is GBK.
+Result<std::string> encodeUtf8Lines(const std::vector<std::string>& lines, const TextEncoding& encoding);
 
 // Removes every byte of value 32 or less at both ends.
 std::string_view trimControl(std::string_view text);

@@ -8,14 +8,6 @@ namespace {
 
 AnsiString gbk(const std::string& utf8) { return utf8ToAnsiLossy(utf8); }
 
-CaptionLines gbkLines(const std::vector<std::string>& utf8)
-{
-    CaptionLines lines;
-    for (const std::string& l : utf8)
-        lines.push_back(gbk(l));
-    return lines;
-}
-
 TEST(ImportScript, IdeographicSpacesWidenInsideAndVanishAtTheEnds)
 {
     const struct {

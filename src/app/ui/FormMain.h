@@ -255,6 +255,9 @@ public:
     // pending, asks whether to save them. Yes saves to that file, No throws them away. False when they
     // must stay with that file: its save failed, or it could not be read back.
     bool settleCaptionEdits(bool reloadOnNo);
+    // How the open caption file and the playlist file were stored; their saves write them back alike.
+    TextEncoding CaptionEncoding;
+    TextEncoding PlaylistEncoding;
     // While recording, the row's key and its lyric line take the current play time.
     void stampRecordedTime(int row);
     // Replaces one row of ListView1 in place, keeping the selection.
@@ -415,7 +418,8 @@ private:
     void connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool),
                           bool (TMainForm::*mayChange)() = nullptr);
     bool mayLeaveEntry() { return settleCaptionEdits(false); }
-    bool loadPlainCaptions(const Result<::CaptionLines>& lines, bool (TMainForm::*fillRows)());
+    bool loadPlainCaptions(const Result<::CaptionLines>& lines, const TextEncoding& encoding,
+                           bool (TMainForm::*fillRows)());
     void saveUnderChosenName(const char* title);
     CaptionKeyFilter* keyFilter_ = nullptr;
     bool writePlaylist(const std::string& path);

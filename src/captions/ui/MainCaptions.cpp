@@ -142,6 +142,7 @@ bool TMainForm::LoadLpfFile(const std::string& path)
             return false;
         file->applyTo(workingScreen(), workingEffects());
         CaptionLines = file->lines;
+        CaptionEncoding = file->encoding;
         ApplyColourLists();
         Windows->TempForm->ColorBox1->setCurrentIndex(0);
         PlacePreviews();
@@ -155,27 +156,42 @@ bool TMainForm::LoadLpfFile(const std::string& path)
 
 // Lyric and text files play with the default settings. One that cannot be read is reported like the
 // platform's file error and loads nothing.
-bool TMainForm::loadPlainCaptions(const Result<::CaptionLines>& lines, bool (TMainForm::*fillRows)())
+bool TMainForm::loadPlainCaptions(const Result<::CaptionLines>& lines, const TextEncoding& encoding,
+                                  bool (TMainForm::*fillRows)())
 {
     if (!lines) {
         Services.prompts.message(kAppTitle, lines.error(), PromptIcon::Error);
         return false;
     }
     CaptionLines = *lines;
+    CaptionEncoding = encoding;
     SyncParamForm();
     SyncFontForm();
     PlacePreviews();
     return (this->*fillRows)();
 }
 
-bool TMainForm::LoadLrcFile(const std::string& path) { return loadPlainCaptions(readLrcFile(path), &TMainForm::FillLrcRows); }
-bool TMainForm::LoadTxtFile(const std::string& path) { return loadPlainCaptions(readTxtFile(path), &TMainForm::FillTxtRows); }
+bool TMainForm::LoadLrcFile(const std::string& path)
+{
+    TextEncoding encoding;
+    Result<::CaptionLines> lines = readLrcFile(path, &encoding);
+    return loadPlainCaptions(lines, encoding, &TMainForm::FillLrcRows);
+}
+
+bool TMainForm::LoadTxtFile(const std::string& path)
+{
+    TextEncoding encoding;
+    Result<::CaptionLines> lines = readTxtFile(path, &encoding);
+    return loadPlainCaptions(lines, encoding, &TMainForm::FillTxtRows);
+}
 
 bool TMainForm::SaveLpfFile(const std::string& path)
 {
     if (path.empty())
         return false;
-    return writeLpfFile(path, workingScreen(), workingEffects(), CaptionLines).ok();
+    // The open file goes back as it was stored; any other (a new one) is GBK.
+    const TextEncoding encoding = path == CaptionFilePath ? CaptionEncoding : TextEncoding{};
+    return writeLpfFile(path, workingScreen(), workingEffects(), CaptionLines, encoding).ok();
 }
 
 bool TMainForm::FillLpfRows()

@@ -187,7 +187,7 @@ bool TMainForm::saveCaptionEdits()
 {
     bool changed = CaptionChanged != 0;
     const Status saved = saveCaptionFile(CaptionFilePath, Windows->ParamForm->Settings, Windows->FontForm->Effects,
-                                         CaptionLines, changed);
+                                         CaptionLines, changed, CaptionEncoding);
     CaptionChanged = changed;
     if (!saved)
         Services.prompts.message("信息", saved.error(), PromptIcon::Information);

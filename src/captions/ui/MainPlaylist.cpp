@@ -121,7 +121,7 @@ void TMainForm::forceSelectEntry(int index)
 
 bool TMainForm::writePlaylist(const std::string& path)
 {
-    Status written = writeLftFile(path, PlaylistFiles);
+    Status written = writeLftFile(path, PlaylistFiles, PlaylistEncoding);
     if (!written) {
         Services.prompts.message(kAppTitle, written.error(), PromptIcon::Error);
         return false;
@@ -168,6 +168,7 @@ void TMainForm::MenuNewClick()
         return;
     PlaylistPath.clear();
     resetPlaylist();
+    PlaylistEncoding = {};
     renderBlank();
     RefreshControls();
 }
@@ -188,13 +189,15 @@ void TMainForm::MenuOpenClick()
 
 void TMainForm::loadPlaylistFile(const std::string& path, bool trimmed)
 {
-    Result<std::vector<std::string>> files = readLftFile(path, trimmed);
+    TextEncoding encoding;
+    Result<std::vector<std::string>> files = readLftFile(path, trimmed, &encoding);
     if (!files) {
         Services.prompts.message(kAppTitle, files.error(), PromptIcon::Error);
         return;
     }
     PlaylistPath = path;
     resetPlaylist();
+    PlaylistEncoding = encoding;
     PlaylistFiles = *files;
     for (const std::string& entry : PlaylistFiles)
         appendEntryItem(entry);
@@ -325,6 +328,7 @@ void TMainForm::unloadEntry()
     CaptionChanged = 0;
     setCaptionRows({});
     CaptionFilePath.clear();
+    CaptionEncoding = {};
     CaptionLines.clear();
     PlayState = 0;
     AudioLengthBytes = 0;

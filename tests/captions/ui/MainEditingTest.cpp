@@ -55,8 +55,9 @@ protected:
     {
         app.prompts.modalScript = [=](QDialog& d) {
             auto& dialog = static_cast<TCaptionForm&>(d);
-            if (expectTitle)
+            if (expectTitle) {
                 EXPECT_EQ(dialog.windowTitle(), expectTitle);
+            }
             dialog.Edit1->setText(QString::fromStdString(text));
             if (!tag.empty())
                 dialog.Edit2->setText(QString::fromStdString(tag));
@@ -434,6 +435,19 @@ TEST_F(CaptionEditing, ALyricFileKeepsItsHeaderLinesByteForByte)
     const AnsiString before = utf8ToAnsiLossy("第二句"), after = utf8ToAnsiLossy("第二句改");
     expected.replace(expected.find(before), before.size(), after);
     EXPECT_EQ(readBytes(path), expected);
+}
+
+TEST_F(CaptionEditing, AUtf8FileShowsItsTextAndIsSavedAsUtf8)
+{
+    const std::string path = home() + "notes.txt";
+    writeBytes(path, "晨光\r\nb\r\n");
+    add(path);
+    ASSERT_EQ(rowTexts(), (std::vector<std::string>{"晨光", "b"}));
+    select(1);
+    answerCaption("午后");
+    form->EButtonModifyClick();
+    form->EButtonSaveClick();
+    EXPECT_EQ(readBytes(path), "晨光\r\n午后\r\n");
 }
 
 class TimeRecording : public CaptionEditing {
