@@ -104,7 +104,7 @@ Status writeLftFile(const std::string& path, const std::vector<std::string>& fil
 {
     Result<std::string> bytes = encodeUtf8Lines(files, encoding);
     if (!bytes)
-        return Status::failure("the playlist cannot hold the file name " + bytes.error());
+        return Status::failure("播放列表无法保存这个文件名：" + bytes.error());
     return writeFileAtomically(path, *bytes);
 }
 
@@ -122,6 +122,13 @@ std::optional<std::string> openRefusal(std::string_view path)
     if (!endsWithIgnoringCase(path, ".lft"))
         return "不支持的文件类型。";
     return std::nullopt;
+}
+
+std::optional<std::string> nameRefusal(const std::string& path, const TextEncoding& list)
+{
+    if (encodeUtf8Lines({path}, list))
+        return std::nullopt;
+    return "播放列表无法保存这个文件名，请改名后再添加：" + path;
 }
 
 void Playlist::reset(std::vector<std::string> files)

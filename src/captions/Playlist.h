@@ -57,6 +57,9 @@ std::string withExtension(std::string name, std::string_view ext);
 // The open command's refusal for a chosen file that is not a playlist (UTF-8), or nothing for ".lft".
 std::optional<std::string> openRefusal(std::string_view path);
 inline constexpr const char* kAddRefusal = "不支持该文件类型。";
+// The refusal of a new entry whose name a playlist stored in this encoding cannot hold (UTF-8), or
+// nothing: taken, it would make the whole playlist unsaveable.
+std::optional<std::string> nameRefusal(const std::string& path, const TextEncoding& list);
 
 // PlaylistFiles with PlaylistChanged.
 class Playlist {

@@ -1,5 +1,6 @@
 #include "captions/TextFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -270,6 +271,30 @@ std::vector<AnsiString> splitLines(std::string_view text)
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
+}
+
+std::string charactersGbkLacks(std::string_view utf8)
+{
+    std::string lacking;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t length = std::max<size_t>(utf8At(utf8, i).second, 1);
+        const std::string_view character = utf8.substr(i, length);
+        if (!utf8ToAnsi(character) && lacking.find(character) == std::string::npos)
+            lacking += character;
+        i += length;
+    }
+    return lacking;
+}
+
+std::optional<AnsiString> captionLineOf(TextEncoding& encoding, const std::string& utf8)
+{
+    if (Result<AnsiString> gbk = utf8ToAnsi(utf8))
+        return *gbk;
+    if (encoding.form == TextEncoding::Gbk)
+        return std::nullopt;
+    AnsiString shown = utf8ToAnsiLossy(utf8);
+    encoding.unheld[shown] = utf8;
+    return shown;
 }
 
 AnsiString joinLines(const std::vector<AnsiString>& lines)

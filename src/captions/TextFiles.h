@@ -7,6 +7,7 @@
 #include "platform/Result.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,12 @@ AnsiString joinLines(const std::vector<AnsiString>& lines);
 std::string encodeAnsiLines(const std::vector<AnsiString>& lines, const TextEncoding& encoding);
 // UTF-8 lines likewise; fails naming the first line that GBK cannot hold when the form is GBK.
 Result<std::string> encodeUtf8Lines(const std::vector<std::string>& lines, const TextEncoding& encoding);
+
+// The characters of a UTF-8 text that GBK cannot hold, each once, in order of appearance.
+std::string charactersGbkLacks(std::string_view utf8);
+// A typed UTF-8 line as a GBK caption line of a file stored in this encoding. A UTF file keeps the typed
+// form of a line GBK cannot hold for its save; a GBK file cannot hold it: nothing.
+std::optional<AnsiString> captionLineOf(TextEncoding& encoding, const std::string& utf8);
 
 // Removes every byte of value 32 or less at both ends.
 std::string_view trimControl(std::string_view text);

@@ -35,6 +35,35 @@ int selectedRowOrSay(TMainForm& form, const char* refusal)
     return selected;
 }
 
+// The typed texts as lines of the open caption file; nothing, after naming the characters, when the
+// file's encoding cannot hold them (a "?" saved in their place would be lost work).
+std::optional<CaptionLines> typedLines(TMainForm& form, const QStringList& typed)
+{
+    TextEncoding encoding = form.CaptionEncoding;
+    CaptionLines lines;
+    std::string lacking;
+    for (const QString& text : typed) {
+        const std::string utf8 = text.toStdString();
+        if (std::optional<AnsiString> line = captionLineOf(encoding, utf8))
+            lines.push_back(std::move(*line));
+        else
+            lacking += charactersGbkLacks(utf8);
+    }
+    if (!lacking.empty()) {
+        form.Services.prompts.message("信息", "字幕文件无法保存这些字符：" + charactersGbkLacks(lacking),
+                                      PromptIcon::Information);
+        return std::nullopt;
+    }
+    form.CaptionEncoding = std::move(encoding);
+    return lines;
+}
+
+std::optional<AnsiString> typedLine(TMainForm& form, const QString& typed)
+{
+    std::optional<CaptionLines> lines = typedLines(form, {typed});
+    return lines ? std::optional<AnsiString>(lines->front()) : std::nullopt;
+}
+
 } // namespace
 
 bool TMainForm::captionFileOpenOrSay()
@@ -96,9 +125,10 @@ void TMainForm::EButtonEditClick()
         return;
     // Unchanged text keeps the lines byte for byte, also bytes that do not convert.
     if (const QStringList edited = editor.lines(); edited != lines) {
-        CaptionLines.clear();
-        for (const QString& line : edited)
-            CaptionLines.push_back(qStringToAnsi(line));
+        std::optional<::CaptionLines> typed = typedLines(*this, edited);
+        if (!typed)
+            return;
+        CaptionLines = std::move(*typed);
     }
     fillRowsOfKind();
     CaptionChanged = 1;
@@ -121,9 +151,11 @@ void TMainForm::EButtonInsertClick()
     dialog.Edit2->hide(); // insert takes no time tag
     if (Services.prompts.runModal(dialog) != QDialog::Accepted)
         return;
+    const std::optional<AnsiString> text = typedLine(*this, dialog.Edit1->text());
+    if (!text)
+        return;
     CaptionChanged = 1;
-    const AnsiString text = qStringToAnsi(dialog.Edit1->text());
-    refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), selected, text));
+    refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), selected, *text));
 }
 
 void TMainForm::EButtonModifyClick()
@@ -140,11 +172,13 @@ void TMainForm::EButtonModifyClick()
         dialog.Edit2->show();
         if (Services.prompts.runModal(dialog) != QDialog::Accepted)
             return;
+        const std::optional<AnsiString> line = typedLine(*this, dialog.Edit2->text() + dialog.Edit1->text());
+        if (!line)
+            return;
         CaptionChanged = 1;
         CaptionRows rows = captionRows();
-        const AnsiString line = qStringToAnsi(dialog.Edit2->text()) + qStringToAnsi(dialog.Edit1->text());
         // The row stays selected; one that no longer gives a row goes, with the selection.
-        if (replaceLyricLine(CaptionLines, rows, selected, line))
+        if (replaceLyricLine(CaptionLines, rows, selected, *line))
             setCaptionRow(selected, rows[selected]);
         else
             setCaptionRows(rows);
@@ -158,8 +192,11 @@ void TMainForm::EButtonModifyClick()
     dialog.Edit2->hide();
     if (Services.prompts.runModal(dialog) != QDialog::Accepted)
         return;
+    const std::optional<AnsiString> text = typedLine(*this, dialog.Edit1->text());
+    if (!text)
+        return;
     CaptionChanged = 1;
-    CaptionLines[k] = qStringToAnsi(dialog.Edit1->text());
+    CaptionLines[k] = *text;
     refillSelectingLine(k);
 }
 

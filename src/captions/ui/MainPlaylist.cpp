@@ -235,6 +235,8 @@ void TMainForm::CButtonAddClick()
     Result<int> added = playlist.add(*chosen);
     if (!added) {
         Services.prompts.message("信息", kAddRefusal, PromptIcon::Information);
+    } else if (std::optional<std::string> refusal = nameRefusal(*chosen, PlaylistEncoding)) {
+        Services.prompts.message("信息", *refusal, PromptIcon::Information);
     } else {
         PlaylistFiles = playlist.files();
         PlaylistChanged = 1;
@@ -303,6 +305,10 @@ void TMainForm::CButtonNewClick()
     if (!chosen)
         return;
     const std::string path = withExtension(*chosen, choice.extension);
+    if (std::optional<std::string> refusal = nameRefusal(path, PlaylistEncoding)) {
+        Services.prompts.message("信息", *refusal, PromptIcon::Information);
+        return;
+    }
     if (std::string_view(choice.extension) == ".lpf") {
         CaptionLines.clear();
         if (!SaveLpfFile(path)) {

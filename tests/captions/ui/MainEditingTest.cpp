@@ -450,6 +450,48 @@ TEST_F(CaptionEditing, AUtf8FileShowsItsTextAndIsSavedAsUtf8)
     EXPECT_EQ(readBytes(path), "晨光\r\n午后\r\n");
 }
 
+TEST_F(CaptionEditing, TextAGbkFileCannotHoldIsRefusedNamingTheCharacters)
+{
+    auto typeInEditor = [&](const char* text) {
+        app.prompts.modalScript = [=](QDialog& d) {
+            static_cast<TEditForm&>(d).RichEdit1->setPlainText(QString::fromUtf8(text));
+            return int(QDialog::Accepted);
+        };
+    };
+    const struct {
+        const char* name;
+        Command command;
+        std::function<void()> answer;
+    } cases[] = {
+        {"insert", &TMainForm::EButtonInsertClick, [&] { answerCaption("한"); }},
+        {"modify", &TMainForm::EButtonModifyClick, [&] { answerCaption("x한y글한"); }},
+        {"full-text edit", &TMainForm::EButtonEditClick, [&] { typeInEditor("a\n한\n글"); }},
+    };
+    load("show.txt", {"a"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(0);
+        c.answer();
+        app.prompts.records.clear();
+        (form->*c.command)();
+        EXPECT_EQ(app.prompts.messageTexts().size(), 1u);
+        EXPECT_NE(lastMessage().find(std::string(c.command == &TMainForm::EButtonInsertClick ? "한" : "한글")),
+                  std::string::npos)
+            << lastMessage();
+        EXPECT_EQ(lines(), std::vector<std::string>{"a"});
+        EXPECT_EQ(form->CaptionChanged, 0);
+    }
+
+    // A UTF-8 file holds them and saves them as typed.
+    const std::string path = home() + "notes.txt";
+    writeBytes(path, "晨光\r\n");
+    add(path);
+    answerCaption("한글");
+    form->EButtonInsertClick();
+    form->EButtonSaveClick();
+    EXPECT_EQ(readBytes(path), "한글\r\n晨光\r\n");
+}
+
 class TimeRecording : public CaptionEditing {
 protected:
     void SetUp() override
