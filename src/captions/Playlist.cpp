@@ -26,35 +26,17 @@ std::string partnerPath(std::string_view path, std::string_view ext)
     return partner;
 }
 
-std::optional<std::string> findFileIgnoringCase(const std::string& path)
+namespace {
+
+std::string foldedName(std::string name)
 {
-    if (fileExists(path))
-        return path;
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty())
-        return std::nullopt;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
-    if (!dir)
-        return std::nullopt;
-    std::vector<std::string> matches;
-    while (dirent* e = ::readdir(dir.get())) {
-        if (equalsIgnoringCase(e->d_name, name) && fileExists(folder + e->d_name))
-            matches.push_back(folder + e->d_name);
-    }
-    if (matches.empty())
-        return std::nullopt;
-    // Several spellings can stand side by side on Linux; take the same one every time.
-    return *std::min_element(matches.begin(), matches.end());
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
 }
 
-std::optional<std::string> findPartner(std::string_view path, std::string_view ext)
-{
-    return findFileIgnoringCase(partnerPath(path, ext));
-}
-
-PlaylistItem playlistItem(const std::string& path)
+PlaylistItem itemOf(const std::string& path, FolderListing& listing)
 {
     PlaylistItem item;
     size_t slash = path.rfind('/');
@@ -69,13 +51,13 @@ PlaylistItem playlistItem(const std::string& path)
         break;
     case EntryKind::Mp3:
         item.image = kImageMp3;
-        item.captionImage = findPartner(path, ".lrc") ? kImageCaptions : kNoImage;
+        item.captionImage = listing.find(partnerPath(path, ".lrc")) ? kImageCaptions : kNoImage;
         item.audioImage = kImageAudio;
         break;
     case EntryKind::Lyric:
         item.image = kImageLyric;
         item.captionImage = kImageCaptions;
-        item.audioImage = findPartner(path, ".mp3") ? kImageAudio : kNoImage;
+        item.audioImage = listing.find(partnerPath(path, ".mp3")) ? kImageAudio : kNoImage;
         break;
     case EntryKind::Text:
         item.image = kImageText;
@@ -83,6 +65,59 @@ PlaylistItem playlistItem(const std::string& path)
         break;
     }
     return item;
+}
+
+} // namespace
+
+std::optional<std::string> FolderListing::find(const std::string& path)
+{
+    if (fileExists(path))
+        return path;
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty())
+        return std::nullopt;
+    auto [listed, fresh] = folders_.try_emplace(folder);
+    if (fresh) {
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+        while (dirent* e = dir ? ::readdir(dir.get()) : nullptr) {
+            // Links and file systems that give no type are asked.
+            if (e->d_type != DT_REG && (e->d_type == DT_DIR || !fileExists(folder + e->d_name)))
+                continue;
+            // Several spellings can stand side by side on Linux; take the same one every time.
+            auto [spelling, added] = listed->second.try_emplace(foldedName(e->d_name), e->d_name);
+            if (!added && spelling->second > e->d_name)
+                spelling->second = e->d_name;
+        }
+    }
+    const auto match = listed->second.find(foldedName(name));
+    if (match == listed->second.end())
+        return std::nullopt;
+    return folder + match->second;
+}
+
+std::optional<std::string> findFileIgnoringCase(const std::string& path) { return FolderListing().find(path); }
+
+std::optional<std::string> findPartner(std::string_view path, std::string_view ext)
+{
+    return findFileIgnoringCase(partnerPath(path, ext));
+}
+
+PlaylistItem playlistItem(const std::string& path)
+{
+    FolderListing listing;
+    return itemOf(path, listing);
+}
+
+std::vector<PlaylistItem> playlistItems(const std::vector<std::string>& paths)
+{
+    FolderListing listing;
+    std::vector<PlaylistItem> items;
+    items.reserve(paths.size());
+    for (const std::string& path : paths)
+        items.push_back(itemOf(path, listing));
+    return items;
 }
 
 Result<std::vector<std::string>> readLftFile(const std::string& path, bool trimmed, TextEncoding* encoding)

@@ -4,6 +4,7 @@
 
 #include "captions/CaptionFiles.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,18 @@ std::string partnerPath(std::string_view path, std::string_view ext);
 std::optional<std::string> findPartner(std::string_view path, std::string_view ext);
 // A file of that name exactly or in another letter case in the same folder.
 std::optional<std::string> findFileIgnoringCase(const std::string& path);
+
+// Case-blind lookups over many paths: each folder is listed once, when first asked about. Holds what the
+// folders held then, so it lives for one batch (opening a playlist, rebuilding its items).
+class FolderListing {
+public:
+    // As findFileIgnoringCase.
+    std::optional<std::string> find(const std::string& path);
+
+private:
+    // folder -> name with ASCII letters folded -> the first of its spellings in byte order
+    std::map<std::string, std::map<std::string, std::string>> folders_;
+};
 
 // Pictures of ImageListFile.
 enum EntryImage : int {
@@ -40,6 +53,8 @@ struct PlaylistItem {
     bool operator==(const PlaylistItem&) const = default;
 };
 PlaylistItem playlistItem(const std::string& path);
+// The items of many entries, each folder listed once.
+std::vector<PlaylistItem> playlistItems(const std::vector<std::string>& paths);
 
 // Entries of a ".lft" file: each line trimmed (unless trimmed is false, as the reopen at start reads
 // them), empty lines, missing files and unknown extensions skipped. Encoded as detectTextForm finds;

@@ -161,8 +161,15 @@ TEST(PlaylistItems, PicturesByKindAndPartner)
         {"show.LPF", {"show.LPF", kImageProject, kImageCaptions, kNoImage}},
         {"notes.txt", {"notes.txt", kImageText, kImageCaptions, kNoImage}},
     };
-    for (const auto& c : cases)
+    std::vector<std::string> paths;
+    std::vector<PlaylistItem> expected;
+    for (const auto& c : cases) {
         EXPECT_EQ(playlistItem(dir.file(c.name)), c.item) << c.name;
+        paths.push_back(dir.file(c.name));
+        expected.push_back(c.item);
+    }
+    // Built together over one listing of the folder, they come out the same.
+    EXPECT_EQ(playlistItems(paths), expected);
 
     auto paired = playlistItem(dir.file("paired.mp3"));
     auto alone = playlistItem(dir.file("alone.mp3"));

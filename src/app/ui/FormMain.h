@@ -43,6 +43,7 @@ class TLedThread;
 class CaptionRenderer;
 struct AdvertSettings;
 class OfflineReport;
+struct PlaylistItem;
 
 class TPreviewForm;
 struct AppWindows;
@@ -425,6 +426,9 @@ private:
     bool writePlaylist(const std::string& path);
     void resetPlaylist();
     void appendEntryItem(const std::string& path);
+    void appendEntryItem(const std::string& path, const PlaylistItem& shown);
+    // An item for every entry of PlaylistFiles, each folder listed once.
+    void appendEntryItems();
     void rebuildEntryItems();
     void selectEntry(int index);
     void unloadEntry();

@@ -79,9 +79,17 @@ int TMainForm::selectedEntryIndex() const
     return selected.isEmpty() ? -1 : ListViewFileList->indexOfTopLevelItem(selected.first());
 }
 
-void TMainForm::appendEntryItem(const std::string& path)
+void TMainForm::appendEntryItem(const std::string& path) { appendEntryItem(path, playlistItem(path)); }
+
+void TMainForm::appendEntryItems()
 {
-    const PlaylistItem shown = playlistItem(path);
+    const std::vector<PlaylistItem> shown = playlistItems(PlaylistFiles);
+    for (size_t i = 0; i < shown.size(); ++i)
+        appendEntryItem(PlaylistFiles[i], shown[i]);
+}
+
+void TMainForm::appendEntryItem(const std::string& path, const PlaylistItem& shown)
+{
     auto* item = new QTreeWidgetItem;
     item->setText(0, QString::fromStdString(shown.caption));
     item->setToolTip(0, QString::fromStdString(path));
@@ -95,8 +103,7 @@ void TMainForm::rebuildEntryItems()
 {
     QSignalBlocker block(ListViewFileList->selectionModel());
     ListViewFileList->clear();
-    for (const std::string& path : PlaylistFiles)
-        appendEntryItem(path);
+    appendEntryItems();
 }
 
 void TMainForm::selectEntry(int index)
@@ -199,8 +206,7 @@ void TMainForm::loadPlaylistFile(const std::string& path, bool trimmed)
     resetPlaylist();
     PlaylistEncoding = encoding;
     PlaylistFiles = *files;
-    for (const std::string& entry : PlaylistFiles)
-        appendEntryItem(entry);
+    appendEntryItems();
     RefreshControls();
     selectEntry(0);
 }

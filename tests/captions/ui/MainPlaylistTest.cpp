@@ -92,8 +92,9 @@ TEST_F(PlaylistCommands, SelectingAnEntryLoadsByItsKind)
             EXPECT_EQ(form->AudioLengthBytes, kAudioBytesPerSecond * 3 + 5);
             EXPECT_EQ(form->AudioLengthSecs, 3);
         }
-        if (!c.images.empty())
+        if (!c.images.empty()) {
             EXPECT_EQ(playlistItem(home() + c.entry), (PlaylistItem{c.entry, c.images[0], c.images[1], c.images[2]}));
+        }
     }
 }
 
