@@ -169,6 +169,60 @@ std::string utfBytes(const std::vector<std::string>& lines, TextEncoding::Form f
     return out;
 }
 
+// The user-defined areas of GBK, AAA1-AFFE and F8A1-FEFE: 94 codes for every lead byte.
+constexpr int kUserLeads[] = {0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE};
+
+// The GBK form of a UTF-8 line; characters GBK lacks take user-defined codes, '?' once those run out.
+AnsiString toCaptionGbk(TextEncoding& encoding, std::string_view utf8)
+{
+    if (Result<AnsiString> whole = utf8ToAnsi(utf8))
+        return *whole;
+    AnsiString out;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t length = std::max<size_t>(utf8At(utf8, i).second, 1);
+        const std::string character(utf8.substr(i, length));
+        i += length;
+        if (Result<AnsiString> held = utf8ToAnsi(character)) {
+            out += *held;
+            continue;
+        }
+        auto known = std::find_if(encoding.unheld.begin(), encoding.unheld.end(),
+                                  [&](const auto& entry) { return entry.second == character; });
+        if (known == encoding.unheld.end()) {
+            const size_t n = encoding.unheld.size();
+            if (n >= std::size(kUserLeads) * 94) {
+                out += '?';
+                continue;
+            }
+            const AnsiString code{static_cast<char>(kUserLeads[n / 94]), static_cast<char>(0xA1 + n % 94)};
+            known = encoding.unheld.emplace(code, character).first;
+        }
+        out += known->first;
+    }
+    return out;
+}
+
+// The UTF-8 form of a caption line: the characters behind user-defined codes come back.
+std::string fromCaptionGbk(const TextEncoding& encoding, std::string_view gbk)
+{
+    if (encoding.unheld.empty())
+        return ansiToUtf8Lossy(gbk);
+    std::string out;
+    size_t run = 0;
+    for (size_t i = 0; i < gbk.size();) {
+        const size_t length = static_cast<size_t>(ansiCharLength(gbk, i));
+        const auto known = encoding.unheld.find(AnsiString(gbk.substr(i, length)));
+        if (known != encoding.unheld.end()) {
+            out += ansiToUtf8Lossy(gbk.substr(run, i - run));
+            out += known->second;
+            run = i + length;
+        }
+        i += length;
+    }
+    out += ansiToUtf8Lossy(gbk.substr(run));
+    return out;
+}
+
 } // namespace
 
 TextEncoding::Form detectTextForm(std::string_view bytes)
@@ -201,12 +255,8 @@ Result<std::vector<AnsiString>> readAnsiLines(const std::string& path, TextEncod
     if (found.form == TextEncoding::Gbk) {
         lines = splitLines(*bytes);
     } else {
-        for (const std::string& utf8 : splitLines(utfText(*bytes, found.form))) {
-            const Result<AnsiString> gbk = utf8ToAnsi(utf8);
-            lines.push_back(gbk ? *gbk : utf8ToAnsiLossy(utf8));
-            if (!gbk)
-                found.unheld.emplace(lines.back(), utf8);
-        }
+        for (const std::string& utf8 : splitLines(utfText(*bytes, found.form)))
+            lines.push_back(toCaptionGbk(found, utf8));
     }
     if (encoding)
         *encoding = std::move(found);
@@ -234,10 +284,8 @@ std::string encodeAnsiLines(const std::vector<AnsiString>& lines, const TextEnco
         return joinLines(lines);
     std::vector<std::string> utf8;
     utf8.reserve(lines.size());
-    for (const AnsiString& line : lines) {
-        const auto stored = encoding.unheld.find(line);
-        utf8.push_back(stored != encoding.unheld.end() ? stored->second : ansiToUtf8Lossy(line));
-    }
+    for (const AnsiString& line : lines)
+        utf8.push_back(fromCaptionGbk(encoding, line));
     return utfBytes(utf8, encoding.form);
 }
 
@@ -288,13 +336,17 @@ std::string charactersGbkLacks(std::string_view utf8)
 
 std::optional<AnsiString> captionLineOf(TextEncoding& encoding, const std::string& utf8)
 {
-    if (Result<AnsiString> gbk = utf8ToAnsi(utf8))
-        return *gbk;
-    if (encoding.form == TextEncoding::Gbk)
+    if (encoding.form == TextEncoding::Gbk) {
+        if (Result<AnsiString> gbk = utf8ToAnsi(utf8))
+            return *gbk;
         return std::nullopt;
-    AnsiString shown = utf8ToAnsiLossy(utf8);
-    encoding.unheld[shown] = utf8;
-    return shown;
+    }
+    return toCaptionGbk(encoding, utf8);
+}
+
+std::string captionLineText(const TextEncoding& encoding, std::string_view gbk)
+{
+    return fromCaptionGbk(encoding, gbk);
 }
 
 AnsiString joinLines(const std::vector<AnsiString>& lines)

@@ -1,6 +1,6 @@
 #pragma once
-// Line files of the caption subsystem (captions, lyrics, playlists): read with byte-order-mark detection,
-// written as GBK with CR LF after every line through a temporary file and a rename.
+// Line files of the caption subsystem (captions, lyrics, playlists): their encoding detected when read,
+// written back in it with CR LF after every line through a temporary file and a rename.
 
 #include "platform/AtomicFile.h"
 #include "platform/Ansi.h"
@@ -16,8 +16,8 @@
 // change; new files are GBK.
 struct TextEncoding {
     enum Form { Gbk, Utf8, Utf8Bom, Utf16Le, Utf16Be } form = Gbk;
-    // Lines whose characters GBK cannot hold: their GBK form ('?' for each such character) with the text
-    // as stored (UTF-8), so a line nobody changed is written back as it was read.
+    // Characters of a UTF file that GBK cannot hold, by the code of GBK's user-defined area that stands
+    // for each in the caption lines (UTF-8): every line, edited or not, is written back as it was read.
     std::map<AnsiString, std::string> unheld;
     bool operator==(const TextEncoding&) const = default;
 };
@@ -44,9 +44,12 @@ Result<std::string> encodeUtf8Lines(const std::vector<std::string>& lines, const
 
 // The characters of a UTF-8 text that GBK cannot hold, each once, in order of appearance.
 std::string charactersGbkLacks(std::string_view utf8);
-// A typed UTF-8 line as a GBK caption line of a file stored in this encoding. A UTF file keeps the typed
-// form of a line GBK cannot hold for its save; a GBK file cannot hold it: nothing.
+// A typed UTF-8 line as a GBK caption line of a file stored in this encoding. In a UTF file characters
+// GBK cannot hold take codes of the user-defined area; a GBK file cannot hold them: nothing.
 std::optional<AnsiString> captionLineOf(TextEncoding& encoding, const std::string& utf8);
+
+// A caption line of a file stored in this encoding as the operator reads it (UTF-8).
+std::string captionLineText(const TextEncoding& encoding, std::string_view gbk);
 
 // Removes every byte of value 32 or less at both ends.
 std::string_view trimControl(std::string_view text);

@@ -200,7 +200,9 @@ TEST(CaptionEncodings, ReadCorrectlyAndWrittenBackUnchanged)
         {"UTF-16 LE", "\xFF\xFE" + utf16le(u"[00:01.00]晨光\r\nplain 普通\r\n"), chinese, TextEncoding::Utf16Le},
         {"GBK", gbk("[00:01.00]晨光\r\nplain 普通\r\n"), chinese, TextEncoding::Gbk},
         {"GBK that is also plain ASCII", "[00:01.00]ok\r\n", {"[00:01.00]ok"}, TextEncoding::Gbk},
-        {"UTF-8 with a character GBK lacks", "[00:01.00]한글 晨光\r\n", {gbk("[00:01.00]?? 晨光")}, TextEncoding::Utf8},
+        // Each character GBK lacks stands in the lines as a code of its own, so no two lines mix up.
+        {"UTF-8 with characters GBK lacks", "[00:01.00]한글 晨光\r\n한\r\n글\r\n",
+         {gbk("[00:01.00]") + "\xAA\xA1\xAA\xA2 " + gbk("晨光"), "\xAA\xA1", "\xAA\xA2"}, TextEncoding::Utf8},
     };
     TempFolder dir;
     for (const auto& c : cases) {

@@ -259,6 +259,8 @@ public:
     // How the open caption file and the playlist file were stored; their saves write them back alike.
     TextEncoding CaptionEncoding;
     TextEncoding PlaylistEncoding;
+    // A caption line of the open file as the operator reads it.
+    QString shownText(const AnsiString& line) const;
     // While recording, the row's key and its lyric line take the current play time.
     void stampRecordedTime(int row);
     // Replaces one row of ListView1 in place, keeping the selection.

@@ -4,7 +4,6 @@
 #include "app/ui/Startup.h"
 #include "captions/CaptionList.h"
 #include "platform/Prompts.h"
-#include "platform/ui/QtAnsi.h"
 #include "captions/ui/CaptionKeyFilter.h"
 #include "captions/ui/Form_key.h"
 #include "cards/ui/FormParam.h"
@@ -30,11 +29,11 @@ constexpr int kKeyRole = Qt::UserRole + 1; // the row's GBK key
 constexpr int kLineRole = Qt::UserRole + 2; // the index of the row's source line
 constexpr int kCaptionRowHeight = 24;
 
-void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row)
+void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row, const TextEncoding& encoding)
 {
     item.setText(0, QString::number(row.number));
-    item.setText(1, ansiToQString(row.text));
-    item.setText(2, ansiToQString(row.key));
+    item.setText(1, QString::fromStdString(captionLineText(encoding, row.text)));
+    item.setText(2, QString::fromStdString(captionLineText(encoding, row.key)));
     item.setData(0, kTextRole, QByteArray::fromStdString(row.text));
     item.setData(0, kKeyRole, QByteArray::fromStdString(row.key));
     item.setData(0, kLineRole, row.line);
@@ -124,6 +123,11 @@ bool CaptionKeyFilter::eventFilter(QObject* watched, QEvent* event)
 EffectSettings& TMainForm::workingEffects() { return Windows->FontForm->Effects; }
 ScreenSettings& TMainForm::workingScreen() { return Windows->ParamForm->Settings; }
 
+
+QString TMainForm::shownText(const AnsiString& line) const
+{
+    return QString::fromStdString(captionLineText(CaptionEncoding, line));
+}
 
 void TMainForm::renderBlank()
 {
@@ -225,7 +229,7 @@ void TMainForm::setCaptionRows(const CaptionRows& rows)
     items.reserve(static_cast<int>(rows.size()));
     for (const CaptionRow& row : rows) {
         auto* item = new QTreeWidgetItem;
-        fillCaptionItem(*item, row);
+        fillCaptionItem(*item, row, CaptionEncoding);
         items.append(item);
     }
     ListView1->addTopLevelItems(items);
@@ -234,7 +238,7 @@ void TMainForm::setCaptionRows(const CaptionRows& rows)
 void TMainForm::setCaptionRow(int index, const CaptionRow& row)
 {
     if (QTreeWidgetItem* item = ListView1->topLevelItem(index))
-        fillCaptionItem(*item, row);
+        fillCaptionItem(*item, row, CaptionEncoding);
 }
 
 CaptionRow TMainForm::captionRow(int index) const

@@ -10,7 +10,6 @@
 #include "cards/ui/FormParam.h"
 #include "platform/AudioLib.h"
 #include "platform/Prompts.h"
-#include "platform/ui/QtAnsi.h"
 #include "render/ui/FormFont.h"
 
 #include <QLineEdit>
@@ -119,7 +118,7 @@ void TMainForm::EButtonEditClick()
     editor.RichEdit1->setFont(QFont("宋体", 12));
     QStringList lines;
     for (const AnsiString& line : CaptionLines)
-        lines << ansiToQString(line);
+        lines << shownText(line);
     editor.setLines(lines);
     if (Services.prompts.runModal(editor) != QDialog::Accepted)
         return;
@@ -167,8 +166,8 @@ void TMainForm::EButtonModifyClick()
     dialog.setWindowTitle("修改字幕");
     CaptionRow row = captionRow(selected);
     if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
-        dialog.Edit1->setText(ansiToQString(row.text));
-        dialog.Edit2->setText(ansiToQString(row.key));
+        dialog.Edit1->setText(shownText(row.text));
+        dialog.Edit2->setText(shownText(row.key));
         dialog.Edit2->show();
         if (Services.prompts.runModal(dialog) != QDialog::Accepted)
             return;
@@ -188,7 +187,7 @@ void TMainForm::EButtonModifyClick()
     const int k = row.line;
     if (k < 0 || k >= static_cast<int>(CaptionLines.size()))
         return;
-    dialog.Edit1->setText(ansiToQString(CaptionLines[k]));
+    dialog.Edit1->setText(shownText(CaptionLines[k]));
     dialog.Edit2->hide();
     if (Services.prompts.runModal(dialog) != QDialog::Accepted)
         return;

@@ -488,8 +488,18 @@ TEST_F(CaptionEditing, TextAGbkFileCannotHoldIsRefusedNamingTheCharacters)
     add(path);
     answerCaption("한글");
     form->EButtonInsertClick();
+    EXPECT_EQ(form->ListView1->topLevelItem(0)->text(1), "한글");
+    // Edited again, the line keeps them.
+    select(0);
+    app.prompts.modalScript = [](QDialog& d) {
+        auto& dialog = static_cast<TCaptionForm&>(d);
+        EXPECT_EQ(dialog.Edit1->text(), "한글");
+        dialog.Edit1->setText(dialog.Edit1->text() + "!");
+        return int(QDialog::Accepted);
+    };
+    form->EButtonModifyClick();
     form->EButtonSaveClick();
-    EXPECT_EQ(readBytes(path), "한글\r\n晨光\r\n");
+    EXPECT_EQ(readBytes(path), "한글!\r\n晨光\r\n");
 }
 
 class TimeRecording : public CaptionEditing {
