@@ -99,12 +99,20 @@ void TMainForm::EButtonInputClick()
         return;
     CaptionChanged = 1;
     setCaptionRows({});
-    Result<std::vector<AnsiString>> script = readAnsiLines(*chosen);
+    TextEncoding scriptEncoding;
+    Result<std::vector<AnsiString>> script = readAnsiLines(*chosen, &scriptEncoding);
     if (!script) {
         Services.prompts.message(kAppTitle, script.error(), PromptIcon::Error);
         return;
     }
-    CaptionLines = importScript(*script);
+    // Characters GBK lacks take the open file's own codes; a GBK file can only show them as "?".
+    std::vector<AnsiString> lines = *script;
+    if (!scriptEncoding.unheld.empty())
+        for (AnsiString& line : lines) {
+            const std::string text = captionLineText(scriptEncoding, line);
+            line = captionLineOf(CaptionEncoding, text).value_or(utf8ToAnsiLossy(text));
+        }
+    CaptionLines = importScript(lines);
     fillRowsOfKind();
     renderBlank();
     RefreshControls();

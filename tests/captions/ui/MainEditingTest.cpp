@@ -448,6 +448,13 @@ TEST_F(CaptionEditing, AUtf8FileShowsItsTextAndIsSavedAsUtf8)
     form->EButtonModifyClick();
     form->EButtonSaveClick();
     EXPECT_EQ(readBytes(path), "晨光\r\n午后\r\n");
+
+    // A UTF-8 script brings characters GBK lacks along.
+    writeBytes(home() + "script.txt", "\xEF\xBB\xBF한글　第一幕\r\n");
+    app.prompts.fileAnswers = {home() + "script.txt"};
+    form->EButtonInputClick();
+    form->EButtonSaveClick();
+    EXPECT_EQ(readBytes(path), "한글  第一幕\r\n");
 }
 
 TEST_F(CaptionEditing, TextAGbkFileCannotHoldIsRefusedNamingTheCharacters)
