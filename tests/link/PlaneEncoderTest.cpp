@@ -30,6 +30,36 @@ TEST(PlaneEncoder, DualColourPlacesRowGroupsInBitsAndClearsDarkPixels)
     encodeSyncPlanes(frame, 16, ColourMode::Dual, *area);
     EXPECT_FALSE(bit(area->red(), 261, 1));
     EXPECT_FALSE(bit(area->green(), 261, 1));
+
+    // With 8 rows per line a 64-row screen uses all eight groups: its last row is bit 7.
+    Bitmap tall(256, 64);
+    tall.setPixel(2, 63, kYellow);
+    encodeSyncPlanes(tall, 8, ColourMode::Dual, *area);
+    EXPECT_TRUE(bit(area->red(), 7 * 256 + 2, 7));
+    EXPECT_TRUE(bit(area->green(), 7 * 256 + 2, 7));
+}
+
+TEST(PlaneEncoder, ThresholdIs128InEveryMode)
+{
+    for (ColourMode mode : {ColourMode::Single, ColourMode::Dual, ColourMode::Full}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        auto area = std::make_unique<PlaneArea>();
+        area->bytes[0] = 0xFF;
+        Bitmap frame(64, 16);
+        frame.setPixel(0, 0, {127, 127, 127});
+        frame.setPixel(1, 0, {128, 128, 128});
+        encodeSyncPlanes(frame, 16, mode, *area);
+        EXPECT_FALSE(bit(area->red(), 0, 0)) << "127 is dark";
+        EXPECT_TRUE(bit(area->red(), 1, 0)) << "128 is lit";
+        if (mode != ColourMode::Single) {
+            EXPECT_FALSE(bit(area->green(), 0, 0));
+            EXPECT_TRUE(bit(area->green(), 1, 0));
+        }
+        if (mode == ColourMode::Full) {
+            EXPECT_FALSE(bit(area->red(), 0, 1));
+            EXPECT_TRUE(bit(area->red(), 1, 1));
+        }
+    }
 }
 
 TEST(PlaneEncoder, FullColourPutsBlueInTheOddBitAndThresholdIs128)
