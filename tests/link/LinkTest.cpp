@@ -112,6 +112,11 @@ TEST(LinkWorker, FrameReachesEveryCardAndTheSwitchShowsIt)
     }
     const auto data = rig.datagramsTo(2, kFrameData);
     EXPECT_EQ(pagesOf(data), (std::vector<int>{0, 4, 8, 12, 50, 54, 58, 62}));
+    // The red data open with the size words, width / 8 and height, under the bits of the two row groups.
+    ASSERT_FALSE(data.empty());
+    const uint8_t sizeWords[] = {256 / 8, 0, 32, 0};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(data[0][14 + k] & 0xFC, sizeWords[k]) << "byte " << 14 + k;
     for (const auto& d : data) {
         ASSERT_EQ(d.size(), 1039u);
         EXPECT_EQ(d[12], 0x04); // big-endian 1024
