@@ -1,5 +1,5 @@
 // One caption rendered, laid out, copied to the LED bitmap and handed over, with the real fonts.
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "platform/Prompts.h"
 #include "render/CaptionRenderer.h"
 

@@ -1,4 +1,4 @@
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "cards/CardParams.h"
 #include "link/PlaneEncoder.h"
 

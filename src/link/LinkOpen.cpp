@@ -3,7 +3,7 @@
 
 #include "cards/CardNet.h"
 #include "cards/CardParams.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "platform/Prompts.h"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 // took the whole frame.
 
 #include "cards/CardNet.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 
 #include <algorithm>
 #include <chrono>

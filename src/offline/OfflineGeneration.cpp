@@ -1,6 +1,6 @@
 #include "offline/OfflineGeneration.h"
 
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "offline/OfflineFiles.h"
 #include "offline/OfflineReport.h"
 #include "platform/Ansi.h"

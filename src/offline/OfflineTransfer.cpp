@@ -2,7 +2,7 @@
 // being generated, and writing the caption and advert files into the cards' flash.
 
 #include "cards/CardNet.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "offline/OfflineFiles.h"
 #include "offline/OfflinePacking.h"
 #include "offline/OfflineReport.h"

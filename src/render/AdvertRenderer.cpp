@@ -2,7 +2,7 @@
 // grown without a limit, and nothing handed to the link.
 #include "render/CaptionRenderer.h"
 
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "render/RenderOps.h"
 #include "render/TextMeasure.h"
 

@@ -1,6 +1,6 @@
 #include "render/CaptionRenderer.h"
 
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "platform/Prompts.h"
 #include "render/RenderOps.h"
 #include "render/TextMeasure.h"

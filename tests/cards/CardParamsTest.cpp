@@ -2,7 +2,7 @@
 #include "cardsim/CardSim.h"
 #include "cards/CardNet.h"
 #include "cards/CardParams.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "platform/Prompts.h"
 
 #include <gtest/gtest.h>

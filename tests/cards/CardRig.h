@@ -3,7 +3,7 @@
 
 #include "cardsim/CardSim.h"
 #include "cards/CardNet.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "platform/Prompts.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "cardsim/CardSim.h"
 #include "cardsim/Loopback.h"
 #include "cards/CardNet.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "platform/Prompts.h"
 
 #include <gtest/gtest.h>

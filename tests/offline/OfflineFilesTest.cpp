@@ -2,7 +2,7 @@
 // headers, and what stays of the earlier files when something fails.
 
 #include "OfflineTestSupport.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "offline/OfflineFiles.h"
 #include "offline/OfflineGeneration.h"
 #include "offline/OfflineReport.h"

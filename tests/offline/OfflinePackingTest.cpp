@@ -1,6 +1,6 @@
 // Frames packed into the linear one-bit planes of the offline data.
 
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "offline/OfflinePacking.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // A caption renderer wired to fakes: settings per screen, preview images sized like the main window
 // does, a suspended link thread, scripted prompts and a recording animation seam.
 
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "platform/Prompts.h"
 #include "render/CaptionRenderer.h"
 

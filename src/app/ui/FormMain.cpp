@@ -3,7 +3,7 @@
 #include "app/Branding.h"
 #include "app/ConfigFile.h"
 #include "app/Machinemac.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "platform/Adapters.h"
 #include "platform/AudioLib.h"
 #include "platform/Com.h"

@@ -8,7 +8,7 @@
 #include "captions/CaptionRows.h"
 #include "captions/Playback.h"
 #include "cards/CardNet.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "platform/Bitmap.h"
 
 #include <QColor>

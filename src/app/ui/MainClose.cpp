@@ -1,7 +1,7 @@
 #include "app/ui/FormMain.h"
 #include "app/ui/Startup.h"
 #include "captions/CaptionFiles.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "cards/ui/FormParam.h"
 #include "platform/AudioLib.h"
 #include "platform/Com.h"

@@ -3,7 +3,7 @@
 #include "app/ui/Startup.h"
 #include "captions/CaptionFiles.h"
 #include "captions/TextFiles.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "cards/ui/FormParam.h"
 #include "platform/Prompts.h"
 #include "render/ui/FormFont.h"

@@ -9,7 +9,7 @@
 #include "captions/ui/FormNewFile.h"
 #include "captions/ui/Form_key.h"
 #include "cards/CardNet.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "cards/ui/FormParam.h"
 #include "offline/ui/FormJindu.h"
 #include "offline/ui/FormLogo.h"

@@ -1,6 +1,6 @@
 #include "cards/ui/FormParam.h"
 
-#include "cards/LedThread.h"
+#include "cards/CardOperations.h"
 #include "platform/Prompts.h"
 
 #include <QCheckBox>

@@ -23,7 +23,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class Prompts;
-class TLedThread;
+class CardOperations;
 
 // The screen-parameter dialog "屏幕参数"; holds the working ScreenSettings that the renderers and the link
 // read, and the card lists with their card tables. Per-screen controls are arrays indexed by screenIndex().
@@ -34,7 +34,7 @@ public:
     CardTables Cards;
 
     // What the dialog's own buttons reach; set by the main window once everything exists.
-    TLedThread* LedThread = nullptr;
+    CardOperations* LedThread = nullptr;
     Prompts* prompts = nullptr;
     std::function<void(ScreenId)> searchCards; // the screen's search window (TMainForm.get_h_list ...)
     std::function<void(ScreenId)> cardChosen;  // decode of the selected card (TMainForm.gaib_cans_h ...)

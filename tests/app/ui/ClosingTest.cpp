@@ -1,7 +1,7 @@
 #include "app/ConfigFile.h"
 #include "app/ui/AppFixture.h"
 #include "app/ui/FormMain.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 
 #include <gtest/gtest.h>
 

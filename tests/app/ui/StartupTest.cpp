@@ -1,7 +1,7 @@
 #include "app/ui/AppFixture.h"
 #include "app/ui/FormMain.h"
 #include "captions/ui/Form_key.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "app/ConfigFile.h"
 #include "app/ui/AppFixture.h"
 #include "app/ui/FormMain.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "cards/ui/FormParam.h"
 #include "render/ui/FormFont.h"
 #include "render/ui/FormTemp.h"

@@ -1,10 +1,11 @@
 #pragma once
 // The card link's one object: per-screen frame geometry and LED bitmaps, the pending flags that wake the
-// worker, and the constant inputs of the card parameter block. Its card operations are defined in the
-// folders of the subsystems they belong to; Execute (the link worker) lives in src/link.
+// worker, and the constant inputs of the card parameter block. It stands on the card protocol of src/cards;
+// its offline senders are defined with the offline data in src/offline.
 
 #include "app/Screens.h"
 #include "app/Settings.h"
+#include "cards/CardOperations.h"
 #include "cards/CardPacket.h"
 #include "cards/CardTables.h"
 #include "cards/CardParams.h"
@@ -37,7 +38,7 @@ std::optional<int> scanFoldFactor(const std::string& scanText, const std::string
 // area, the other modes one plane's share.
 int framePlaneLimit(const std::string& colourMode);
 
-class TLedThread {
+class TLedThread : public CardOperations {
 public:
     // What each screen's card link keeps. Texts are UTF-8 here and GBK on the wire and in files.
     struct Screen {
@@ -63,7 +64,7 @@ public:
 
     // The worker does not run until the first Resume when createSuspended is true.
     TLedThread(bool createSuspended, std::vector<std::string> localAddresses);
-    virtual ~TLedThread();
+    ~TLedThread() override;
     TLedThread(const TLedThread&) = delete;
     TLedThread& operator=(const TLedThread&) = delete;
 
@@ -131,14 +132,14 @@ public:
     CardSettings cardSettings() const;
 
     // Writes data/cs_h.bin (cs_s, cs_x) and reports the outcome in a message box.
-    void WriteParamFile(ScreenId id, const ScreenGeometry& panel);
+    void WriteParamFile(ScreenId id, const ScreenGeometry& panel) override;
     void WriteParamFile_h(int w, int h, int colour, int scan, int data, int oe) { WriteParamFile(ScreenId::Horizontal, {w, h, colour, scan, data, oe}); }
     void WriteParamFile_s(int w, int h, int colour, int scan, int data, int oe) { WriteParamFile(ScreenId::Vertical, {w, h, colour, scan, data, oe}); }
     void WriteParamFile_x(int w, int h, int colour, int scan, int data, int oe) { WriteParamFile(ScreenId::Small, {w, h, colour, scan, data, oe}); }
 
     // Without a MAC only the descriptors are set. With one: connect, load the block, report in one message
     // box, disconnect after a success; the endpoint is closed at the end whatever the outcome.
-    void LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const ScreenGeometry& panel);
+    void LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const ScreenGeometry& panel) override;
     void LoadCardParams_h(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Horizontal, mac, {w, h, colour, scan, data, oe}); }
     void LoadCardParams_s(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Vertical, mac, {w, h, colour, scan, data, oe}); }
     void LoadCardParams_x(const std::optional<Mac>& mac, int w, int h, int colour, int scan, int data, int oe) { LoadCardParams(ScreenId::Small, mac, {w, h, colour, scan, data, oe}); }
@@ -146,7 +147,7 @@ public:
     // Moves the card from the screen of oldRole (0 to 2; others do nothing) to newRole: connect, role
     // command, one message box with the outcome, disconnect after a success. UI thread; the endpoint is
     // closed at the end whatever the outcome.
-    void SetCardRole(const Mac& mac, int oldRole, int newRole);
+    void SetCardRole(const Mac& mac, int oldRole, int newRole) override;
 
     // ---- The live link (src/link) ----
     // What the link reads of the main window and its dialogs, copied on the UI thread so that the worker

@@ -2,7 +2,7 @@
 // block into one card.
 
 #include "cards/CardNet.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 #include "platform/AtomicFile.h"
 #include "platform/Prompts.h"
 

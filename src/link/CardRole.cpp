@@ -1,7 +1,7 @@
 // Moving one card to another screen: a short connection on the endpoint of its present role.
 
 #include "cards/CardNet.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 
 void TLedThread::SetCardRole(const Mac& mac, int oldRole, int newRole)
 {

@@ -1,4 +1,4 @@
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 
 TLedThread::TLedThread(bool createSuspended, std::vector<std::string> localAddresses)
     : AddressList(std::move(localAddresses)), suspended_(createSuspended)
