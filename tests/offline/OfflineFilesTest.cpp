@@ -192,3 +192,19 @@ TEST(OfflineFiles, AFileThatCannotBeCreatedStopsBeforeAnyRecordAndKeepsTheEarlie
     EXPECT_EQ(readBytes(g.file("zim_h.bin")), (std::vector<uint8_t>{9, 9}));
     EXPECT_FALSE(fs::exists(g.file("zim_h.bin.tmp")));
 }
+
+TEST(OfflineFiles, AFailedWriteIsAFailureAndKeepsTheEarlierFile)
+{
+    Generation g;
+    g.entries = {{"a.lrc", 3}};
+    fs::create_directories(g.dir.path / "data");
+    writeBytes(g.file("zim_h.bin"), {9, 9});
+    {
+        FileSizeLimit limit(6000); // the table and the first record fit, the second does not
+        g.run();
+    }
+    EXPECT_EQ(g.messages, std::vector<std::string>{"创建文件失败！请重启软件！"});
+    EXPECT_EQ(readBytes(g.file("zim_h.bin")), (std::vector<uint8_t>{9, 9}));
+    EXPECT_EQ(fileNames(g.dir.path / "data"), std::vector<std::string>{"zim_h.bin"}) << "no temporary file left";
+    EXPECT_FALSE(g.led.OfflineBuildMode);
+}

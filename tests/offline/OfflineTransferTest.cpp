@@ -230,6 +230,18 @@ TEST(OfflineAdvertTransfer, LargestAdvertFillsTheAreaAndOneByteMoreIsRefused)
     EXPECT_EQ(rig.prompts.messageTexts(), std::vector<std::string>{"字符过多，请减少一些后重试"});
     EXPECT_EQ(readBytes(rig.dir.path / "gg_h.bin"), file);
     EXPECT_TRUE(rig.sim->received().empty());
+
+    // A file that cannot be written whole is a failure too: the old one stays and nothing is sent.
+    rig.prompts.records.clear();
+    rig.led->LedBitmap_h().resize(8, 4000);
+    {
+        FileSizeLimit limit(1000);
+        rig.led->SendOfflineAdvert_h();
+    }
+    EXPECT_EQ(rig.prompts.messageTexts(), std::vector<std::string>{"创建文件失败！请重启软件！"});
+    EXPECT_EQ(readBytes(rig.dir.path / "gg_h.bin"), file);
+    EXPECT_EQ(fileNames(rig.dir.path), std::vector<std::string>{"gg_h.bin"}) << "no temporary file left";
+    EXPECT_TRUE(rig.sim->received().empty());
 }
 
 TEST(OfflineAdvertTransfer, FailuresGoToTheMemoWhileTheDialogShowsAndToMessageBoxesOtherwise)
