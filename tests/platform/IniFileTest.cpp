@@ -37,6 +37,10 @@ const IniFile kSample = IniFile::fromBytes("; comment=not a key\r\n"
                                            "\r\n"
                                            "[Other]\n" // a lone LF ends a line as well
                                            "Width=1\n"
+                                           "Zone=z\n"
+                                           "[ Spaced Name ]\r\n"
+                                           "Plain=p\r\n"
+                                           "\tTabbed\t=t\r\n"
                                            "[MAIN]\r\n"
                                            "Height=32\r\n"
                                            "Width=7\r\n");
@@ -57,6 +61,9 @@ TEST(IniFile, LooksUpNamesWithoutCaseAndTakesTheFirstOccurrence)
         {"blanks around the key are not part of it; the value is raw", "Main", "name", " spaced value "},
         {"a key of a later block of the same section", "Main", "Height", "32"},
         {"other sections are separate", "Other", "Width", "1"},
+        {"Z folds like the other letters", "other", "zONE", "z"},
+        {"blanks around a section name are not part of it", "spaced name", "Plain", "p"},
+        {"tabs around a key are blanks", "Spaced Name", "tabbed", "t"},
         {"missing key", "Main", "Depth", std::nullopt},
         {"missing section", "None", "Width", std::nullopt},
         {"a comment before any section is no key", "", "; comment", std::nullopt},
@@ -91,6 +98,8 @@ TEST(IniFile, TypedReadersFollowTheValueForms)
         {"-1", -1, false, true},
         {" 1 ", 1, true, true}, // blanks around a value are ignored by the typed readers
         {"+3", 3, false, true},
+        {"++3", 42, false, true},
+        {"\t1\t", 1, true, true}, // tabs are blanks
         {"5x", 42, false, true},
         {"", 42, false, true},
         {"2147483648", 42, false, true},
@@ -151,7 +160,11 @@ TEST(IniFile, WritingReplacesInPlaceAppendsToTheSectionAndKeepsEverythingElse)
                              "\r\n"
                              "[Other]\r\n"
                              "Width=1\r\n"
+                             "Zone=z\r\n"
                              "Text=\xCB\xCE\xCC\xE5\r\n"
+                             "[ Spaced Name ]\r\n"
+                             "Plain=p\r\n"
+                             "\tTabbed\t=t\r\n"
                              "[MAIN]\r\n"
                              "Height=32\r\n"
                              "Width=7\r\n"
