@@ -1,5 +1,8 @@
 #include "cards/CardDecode.h"
 
+#include "cards/CardParams.h"
+#include "link/PlaneEncoder.h"
+
 namespace {
 
 constexpr size_t kParamsOffset = 8; // command and address come first
@@ -52,4 +55,22 @@ PageValues decodeCardPage(ScreenId id, const CardRecord& record, const PageValue
     if (p[10] <= 1)
         v.data = p[10];
     return v;
+}
+
+int largestLongSide(const PageValues& page)
+{
+    return longSideLimit(colourModeFromText(colourModeText(page.colour)), scanRow(page.scan).rowsPerLine);
+}
+
+std::string longSideRefusal(ScreenId id, const PageValues& page)
+{
+    const bool vertical = id == ScreenId::Vertical;
+    const int largest = largestLongSide(page);
+    if ((vertical ? page.height : page.width) <= largest)
+        return {};
+    static const char* const kColours[] = {"单色", "双色", "三色"};
+    const char* colour = kColours[page.colour == 0 ? 0 : page.colour == 1 ? 1 : 2];
+    const ScanRow& scan = scanRow(page.scan);
+    return std::string(screenInfo(id).name) + "的" + (vertical ? "高度" : "宽度") + "不能超过" +
+           std::to_string(largest) + "（" + colour + "，" + scan.scanText + " " + scan.foldText + "）。";
 }

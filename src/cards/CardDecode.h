@@ -5,6 +5,8 @@
 #include "app/Screens.h"
 #include "cards/CardRecord.h"
 
+#include <string>
+
 // The six controls of one screen's page: list indices and spinner positions.
 struct PageValues {
     int width = 0;
@@ -40,3 +42,9 @@ int colourItemOfMode(uint8_t mode);
 // The page after decoding the card's record over the page as it stands (what the card cannot say keeps
 // its old value); sizes kept to the page's ranges.
 PageValues decodeCardPage(ScreenId id, const CardRecord& record, const PageValues& current);
+
+// The longest side the page's colour and scan allow (the width, or the vertical screen's height): the
+// cards keep each colour's data in a fixed share of their frame memory.
+int largestLongSide(const PageValues& page);
+// The refusal for a page whose long side passes that limit, naming the largest one; empty when it fits.
+std::string longSideRefusal(ScreenId id, const PageValues& page);

@@ -11,14 +11,14 @@ namespace {
 constexpr int kPacketDataBytes = 1024;
 constexpr int kScanModes = 10;
 
-// Keeps the frame's long side short enough that its plane bytes stay inside the plane area, so neither
-// the encoder nor the packets ever touch memory beyond it. Only frames wider than the renderers' scroll
-// limits on screens wider than the cards can hold are cut.
-int longSideLimit(int factor, const std::string& colourMode)
+// Keeps the frame's long side short enough that each plane fits where the card keeps it, so the card
+// gets a whole picture and neither the encoder nor the packets touch memory beyond the area. Only sizes
+// stored beyond what the dialog allows (settings, project files, a card's read-back) are cut.
+int keptLongSide(int factor, const std::string& colourMode)
 {
     if (factor <= 0)
         return std::numeric_limits<int>::max(); // no plane bytes at all
-    return framePlaneLimit(colourMode) / factor / 8 * 8;
+    return longSideLimit(colourModeFromText(colourMode), factor);
 }
 
 } // namespace
@@ -42,7 +42,7 @@ int framePlaneFactor(const std::string& scanText, const std::string& foldText, i
 
 int framePlaneLimit(const std::string& colourMode)
 {
-    return colourModeFromText(colourMode) == ColourMode::Single ? kPlaneAreaBytes : kPlaneBytes;
+    return planeByteLimit(colourModeFromText(colourMode));
 }
 
 void TLedThread::HandOverFrame(ScreenId id)
@@ -58,7 +58,7 @@ void TLedThread::HandOverFrame(ScreenId id)
     {
         std::lock_guard lock(s.FrameLock);
         const int factor = framePlaneFactor(s.ScanText, s.FoldText, s.RowsPerLine);
-        const int longSide = std::min(s.LedBitmap.width(), longSideLimit(factor, s.ColourMode));
+        const int longSide = std::min(s.LedBitmap.width(), keptLongSide(factor, s.ColourMode));
         if (longSide == s.LedBitmap.width()) {
             s.PendingFrame = s.LedBitmap;
         } else {

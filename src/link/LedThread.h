@@ -34,8 +34,8 @@ class Prompts;
 int framePlaneFactor(const std::string& scanText, const std::string& foldText, int rowsPerLine);
 // The same for the pairs the card parameters set; nothing for any other pair.
 std::optional<int> scanFoldFactor(const std::string& scanText, const std::string& foldText);
-// Plane bytes one frame may fill in the screen's plane area: a single-colour frame may use the whole
-// area, the other modes one plane's share.
+// Plane bytes one frame may send: a single-colour frame may use the whole plane area, the other modes
+// what the card keeps between its red and green data.
 int framePlaneLimit(const std::string& colourMode);
 
 class TLedThread : public CardOperations {

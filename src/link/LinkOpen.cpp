@@ -75,11 +75,12 @@ void TLedThread::ConnectCards()
     for (ScreenId id : kAllScreens) {
         Screen& s = screen(id);
         std::lock_guard lock(s.FrameLock);
-        // A parameter load leaves the vertical screen's short side in FrameHeight until the next hand-over;
-        // a frame still pending was sized by its long side, its pixels' width.
-        const int base = id != ScreenId::Vertical ? s.FrameWidth
-                         : s.FramePending      ? s.PendingFrame.width()
-                                               : s.FrameHeight;
+        // A frame still pending was sized by its long side, its pixels' width, cut to what its card holds;
+        // a parameter load since may have set the size fields to another size (and on the vertical screen
+        // leaves its short side in FrameHeight until the next hand-over).
+        const int base = s.FramePending          ? s.PendingFrame.width()
+                         : id != ScreenId::Vertical ? s.FrameWidth
+                                                    : s.FrameHeight;
         if (auto factor = scanFoldFactor(s.ScanText, s.FoldText))
             s.FrameBytes = base * *factor;
         s.FullPackets = static_cast<uint16_t>(s.FrameBytes / static_cast<int>(kCardDataBytes));

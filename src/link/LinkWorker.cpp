@@ -232,10 +232,12 @@ void TLedThread::framePass(ScreenId id)
         if (!CardConnected[i][card])
             continue;
         const LinkSettings settings = linkSettings();
+        // A frame cut at the hand-over is shown only as long as it was sent.
+        const int extent = std::min(settings.extent[i], frame.width());
         const uint8_t seq = net.PacketSeq.take();
         const size_t length = net.Packet.switchBuffer(macFromListLine(cards[card]), settings.effect[i] & 0xFF,
                                                       settings.speed[i] & 0xFF, settings.pause[i] & 0xFF,
-                                                      static_cast<uint16_t>(settings.extent[i]), seq);
+                                                      static_cast<uint16_t>(extent), seq);
         if (acknowledgedSend(id, ReplyCode::Switched, length, seq) == Sent::Failed) {
             monitorLine(id, cards[card], switchTimeoutText(id));
             CardConnected[i][card] = 0;

@@ -137,8 +137,9 @@ bool equalNoCase(std::string_view a, std::string_view b)
            });
 }
 
-// Faces tried in turn for a character the chosen face lacks, as the platform links fonts.
-const char* const kFallbackFamilies[] = {"AR PL UMing CN", "WenQuanYi Zen Hei", "DejaVu Sans"};
+// Faces tried in turn for a character the chosen face lacks, as the platform links fonts. Micro Hei holds
+// the compatibility ideographs of GBK FE42-FE4F, which the other two lack.
+const char* const kFallbackFamilies[] = {"AR PL UMing CN", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei", "DejaVu Sans"};
 
 constexpr int kDefaultCellHeight = 16;
 constexpr FT_Fixed kItalicShear = 0x4000; // a quarter of the height, as a 16.16 factor

@@ -170,7 +170,7 @@ CaptionOutcome CaptionRenderer::RenderAdvert(ScreenId id, AnsiString line1, Ansi
                           effects_.Align,
                           advert,
                           makeAdvertFont(text_, advert),
-                          advertColour(advert.colourIndex),
+                          advertColour(screenColourIndex(advert.colourIndex, screens_.Screen[i].ScreenStyle)),
                           text_,
                           surfaces_.FrameBitmap[i]};
     if (verticalText)

@@ -55,6 +55,8 @@ private:
     {
         return MeasureText(engine_, text, effect_.Font, a, b, mode, effect_.Bold == 1, effect_.Italic == 1);
     }
+    // Length of a size-mode-1 column at cell height c as drawChar (or drawGlyph) steps down it.
+    int drawnLength(const AnsiString& line, int c) const;
 
     const ScreenEffect effect_;
     const int32_t align_;
@@ -194,10 +196,15 @@ bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiStri
     const int fixedA = 2 * effect_.SizeWidth;
     const int startExtra = temporary_ ? 0 : 4; // the caption's search starts a little above the column
 
+    // Size mode 1 measures the column as it is drawn: the text's own width at that height would leave out
+    // the cell each upright character takes, and the column would run past the sign.
+    auto alongLength = [&](const AnsiString& line, int measureMode, int across, int c) {
+        return measureMode == 1 ? drawnLength(line, c) : measure(line, measureMode, across, c);
+    };
     // The first character height at which the line fits the column's length; fallback when none does.
     auto fitAlong = [&](const AnsiString& line, int start, int fallback, int measureMode, int across) {
         for (int c = start; c >= 1; --c)
-            if (fits(measure(line, measureMode, across, c), v.height()))
+            if (fits(alongLength(line, measureMode, across, c), v.height()))
                 return c;
         return fallback;
     };
@@ -209,7 +216,7 @@ bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiStri
             lf_.lfHeight = f;
             lf_.lfWidth = 0;
             create();
-            extent = measure(line1, 1, 0, f);
+            extent = drawnLength(line1, f);
         } else if (mode == 2) {
             const int f = fitAlong(line1, vw + startExtra, vw, 2, vw);
             lf_.lfHeight = f;
@@ -249,8 +256,8 @@ bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiStri
         }
         // The final extents of size mode 2 take half the column width as character width.
         const int finalA = mode == 1 ? 0 : colw / 2;
-        extent1 = measure(line1, mode, finalA, f);
-        extent2 = measure(line2, mode, finalA, f);
+        extent1 = alongLength(line1, mode, finalA, f);
+        extent2 = alongLength(line2, mode, finalA, f);
     } else {
         extent1 = measure(line1, 3, fixedA, effect_.SizeHeight);
         extent2 = measure(line2, 3, fixedA, effect_.SizeHeight);
@@ -269,6 +276,34 @@ bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiStri
     if (!isBlankLine(line2))
         drawColumn(v, 0, c2, extent2, line2);
     return true;
+}
+
+int Layout::drawnLength(const AnsiString& line, int c) const
+{
+    LogFont lf = lf_;
+    lf.lfHeight = c;
+    lf.lfWidth = 0;
+    lf.lfEscapement = lf.lfOrientation = 0;
+    const FontRef upright = engine_.createFont(lf);
+    std::vector<AnsiString> pieces;
+    SplitChars(line, pieces);
+    int length = 0;
+    if (temporary_) {
+        // Each glyph steps by its own size: upright by its height, turned by its width.
+        for (const AnsiString& piece : pieces) {
+            const TextSize size = upright->extent(ansiToWide(piece), 0);
+            length += isDoubleBytePiece(piece) ? size.cy : size.cx;
+        }
+        return length;
+    }
+    // Every character steps by the reference glyph's cell: its height upright, its width turned.
+    lf.lfEscapement = lf.lfOrientation = kEscapementTurned;
+    const FontRef turned = engine_.createFont(lf);
+    const int uprightStep = upright->extent(kReferenceGlyph, 0).cy;
+    const int turnedStep = turned->extent(kReferenceGlyph, 0).cx;
+    for (const AnsiString& piece : pieces)
+        length += isTurnedPunctuation(piece) ? turnedStep : uprightStep;
+    return length;
 }
 
 void Layout::drawColumn(Bitmap& v, int left, int width, int extent, const AnsiString& line)
@@ -408,6 +443,7 @@ CaptionOutcome CaptionRenderer::showText(ScreenId id, const AnsiString& line1, c
     ScreenEffect effect = effects_.Screen[i];
     if (temporary) {
         // The dialog's colour index as the text-effect colour it draws; letters are never spread.
+        colourIndex = screenColourIndex(colourIndex, geometry.ScreenStyle);
         effect.Color = colourIndex == 0 ? 1 : colourIndex == 1 ? 2 : 3;
         effect.Zjj = 0;
     }

@@ -93,27 +93,46 @@ TEST(FrameHandOver, OfflineBuildModeChangesNoLinkField)
     EXPECT_TRUE(s.PendingFrame.empty());
 }
 
-TEST(FrameHandOver, PlaneBytesStayInsideThePlaneArea)
+TEST(FrameHandOver, LongSideIsCutSoEachPlaneFitsWhereTheCardKeepsIt)
 {
-    // A 2048-wide screen with 16 rows per line would need 32768 bytes per plane.
+    // The cards take green data from page 50 (byte 12800): in dual and full colour every red page must lie
+    // below it. Single colour has no green data and may fill the whole 32000-byte area.
     struct Case {
         const char* colourMode;
-        int keptWidth;
+        ScreenId screen;
+        const char* scan;
+        const char* fold;
+        int longSide, keptLongSide, highestRedPage;
     };
-    for (Case c : {Case{"同步+单色(桌面)", 2000}, Case{"同步+双色(桌面)", 1000}, Case{"同步+全彩(桌面)", 1000}}) {
-        SCOPED_TRACE(c.colourMode);
+    const std::vector<Case> cases{
+        {"同步+双色(桌面)", ScreenId::Horizontal, "16扫", "直行", 1024, 800, 49},
+        {"同步+双色(桌面)", ScreenId::Horizontal, "16扫", "直行", 800, 800, 49},
+        {"同步+双色(桌面)", ScreenId::Horizontal, "16扫", "直行", 256, 256, 15},
+        {"同步+双色(桌面)", ScreenId::Horizontal, "8扫", "直行", 2048, 1600, 49},
+        {"同步+全彩(桌面)", ScreenId::Horizontal, "4扫", "8列下折3次", 2048, 800, 49},
+        {"同步+双色(桌面)", ScreenId::Vertical, "16扫", "直行", 1024, 800, 49},
+        {"同步+单色(桌面)", ScreenId::Horizontal, "16扫", "直行", 2048, 2000, 124},
+        {"同步+单色(桌面)", ScreenId::Horizontal, "8扫", "直行", 2048, 2048, 63},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.colourMode) + " " + c.scan + c.fold + " " + std::to_string(c.longSide) +
+                     (c.screen == ScreenId::Vertical ? " vertical" : ""));
         TLedThread led(true, {});
-        auto& s = led.screen(ScreenId::Horizontal);
+        auto& s = led.screen(c.screen);
         s.ColourMode = c.colourMode;
-        s.ScanText = "16扫";
-        s.FoldText = "直行";
-        led.LedBitmap_h().resize(2048, 32);
-        led.LedBitmap_h().setPixel(c.keptWidth - 1, 0, {255, 0, 0});
-        led.HandOverFrame_h();
-        EXPECT_EQ(s.PendingFrame.width(), c.keptWidth);
-        EXPECT_EQ(s.PendingFrame.pixel(c.keptWidth - 1, 0), (Rgb{255, 0, 0}));
-        EXPECT_EQ(sizesOf(s).frameWidth, c.keptWidth);
-        EXPECT_LE(sizesOf(s).frameBytes, framePlaneLimit(c.colourMode));
+        s.ScanText = c.scan;
+        s.FoldText = c.fold;
+        s.LedBitmap.resize(c.longSide, 32);
+        s.LedBitmap.setPixel(c.keptLongSide - 1, 0, {255, 0, 0});
+        led.HandOverFrame(c.screen);
+        EXPECT_EQ(s.PendingFrame.width(), c.keptLongSide);
+        EXPECT_EQ(s.PendingFrame.pixel(c.keptLongSide - 1, 0), (Rgb{255, 0, 0}));
+        const Sizes got = sizesOf(s);
+        const int sizeWord0 = got.sizeWords[0] | got.sizeWords[1] << 8;
+        const int sizeWord1 = got.sizeWords[2] | got.sizeWords[3] << 8;
+        EXPECT_EQ(c.screen == ScreenId::Vertical ? sizeWord1 : sizeWord0 * 8, c.keptLongSide);
+        EXPECT_EQ((got.frameBytes - 1) / 256, c.highestRedPage);
+        EXPECT_LE(got.frameBytes, framePlaneLimit(c.colourMode));
     }
 }
 

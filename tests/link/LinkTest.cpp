@@ -1,6 +1,7 @@
 // Opening, streaming and closing the live link against simulated cards on loopback.
 
 #include "LinkRig.h"
+#include "render/RenderTestSupport.h"
 
 using namespace linktest;
 
@@ -373,4 +374,48 @@ TEST(LinkOpen, VerticalFramePendingAcrossAParameterLoadKeepsItsLongSide)
     EXPECT_EQ(pagesOf(data), (std::vector<int>{0, 4, 8, 12, 50, 54, 58, 62}));
     for (const auto& d : data)
         EXPECT_EQ(d[12] << 8 | d[13], 1024);
+}
+
+TEST(LinkWorker, WideDualColourCaptionReachesTheCardWhole)
+{
+    // A 1024-wide dual-colour screen with 16 rows per line would need 16384 bytes per plane; its red data
+    // would run into the green data's pages on the card and the lower rows of every group would go dark.
+    RenderRig render(GdiText::shared());
+    render.use(ScreenId::Horizontal, 1024, 32, 1, 1);
+    render.effect(ScreenId::Horizontal).Color = 3;
+    render.effect(ScreenId::Horizontal).Font = "黑体";
+    ASSERT_EQ(render.show(ScreenId::Horizontal, repeat("一二三", 12)), CaptionOutcome::HandedOver);
+    const Bitmap& rendered = render.ledBitmap(ScreenId::Horizontal);
+    ASSERT_EQ(rendered.width(), 1024);
+
+    LinkRig rig;
+    rig.settings.extent = {1024, 0, 0};
+    const int card = rig.addCard(ScreenId::Horizontal, 1);
+    ASSERT_TRUE(rig.sim->start());
+    // Handed over before the link opens, with a card's read-back of the stored size in between, which
+    // sets the size fields the opening starts from.
+    rig.handOver(ScreenId::Horizontal, rendered);
+    rig.led->UpdateFrameDescriptors(ScreenId::Horizontal, {1024, 32, 1, 0, 0, 0});
+    rig.led->ConnectCards();
+    ASSERT_TRUE(rig.framesReached(card, 1));
+
+    const Bitmap shown = rig.sim->card(card).frames.at(0).image;
+    ASSERT_EQ(shown.width(), 800);
+    ASSERT_EQ(shown.height(), 32);
+    Bitmap expected(800, 32);
+    long lit = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const Rgb p = shown.pixel(x, y);
+            EXPECT_EQ(p.r, p.g) << x << "," << y; // red and green planes alike
+            expected.setPixel(x, y, rendered.pixel(x, y));
+            lit += p.r != 0;
+        }
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(shown, expected);
+    std::vector<int> pages;
+    for (int start : {0, 50})
+        for (int p = 0; p <= 12; ++p)
+            pages.push_back(start + 4 * p); // 12 full packets and a 512-byte tail: red ends below page 50
+    EXPECT_EQ(pagesOf(rig.datagramsTo(1, kFrameData)), pages);
 }

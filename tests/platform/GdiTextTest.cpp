@@ -166,3 +166,40 @@ TEST(GdiText, FaceNameKeepsAtMost31Units)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GdiText, EveryGbkCharacterHasAGlyph)
+{
+    // A character that no installed face has draws as the face's empty box; every character a caption
+    // file can hold must draw as itself, in the caption faces of the dialogs.
+    GdiText& text = GdiText::shared();
+    for (const char* face : {"宋体", "黑体"}) {
+        auto f = text.createFont(font(face, 16));
+        auto drawn = [&](char32_t c) {
+            const WideString s(1, c);
+            Bitmap b(f->extent(s, 0).cx, f->extent(s, 0).cy);
+            f->textOut(b, 0, 0, s, {255, 255, 255}, 0);
+            return b;
+        };
+        const Bitmap box = drawn(U'\uFFFF'); // a noncharacter: no face has it
+        std::vector<std::string> boxes;
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                const WideString wide = ansiToWide(AnsiString{char(lead), char(trail)});
+                // Unassigned codes and the user-defined areas, which map to private use, hold no character.
+                if (wide.size() != 1 || (wide[0] >= 0xE000 && wide[0] <= 0xF8FF) || wide[0] == 0xFFFD)
+                    continue;
+                if (drawn(wide[0]) == box) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "%02X%02X", lead, trail);
+                    boxes.push_back(code);
+                }
+            }
+        EXPECT_EQ(boxes, std::vector<std::string>{}) << face;
+    }
+}
+
+} // namespace

@@ -36,7 +36,7 @@ TEST(AdvertPictures, RealFontsOnEveryScreen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         RenderRig rig(GdiText::shared());
-        rig.use(c.screen, c.width, c.height, c.flash);
+        rig.use(c.screen, c.width, c.height, c.flash, 1); // dual colour: the sign can show the dialog's colour
         ScreenEffect& e = rig.effect(c.screen);
         e.Row = c.oneRow ? 1 : 2;
         rig.advert.face = "宋体";

@@ -93,3 +93,50 @@ TEST(CaptionPictures, MeasureTextOnTheRealFont)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CaptionPictures, VerticalColumnsFitTheSignAndCentre)
+{
+    // Size mode 1 with the installed faces: every upright character takes the cell of "杜", so a column
+    // fitted by the characters' advances ran past the sign ("上霜" lost) or sat low when centred.
+    struct Case {
+        ScreenId screen;
+        int width, height, rows;
+    };
+    const Case layouts[] = {
+        {ScreenId::Horizontal, 256, 32, 1}, {ScreenId::Horizontal, 256, 64, 2},
+        {ScreenId::Vertical, 32, 256, 1},   {ScreenId::Vertical, 64, 256, 2},
+    };
+    for (const char* font : {"宋体", "黑体"})
+        for (const Case& c : layouts)
+            for (bool temporary : {false, true}) {
+                SCOPED_TRACE(std::string(font) + (c.screen == ScreenId::Vertical ? " vertical" : " horizontal") +
+                             " screen, " + std::to_string(c.rows) + " column(s)" +
+                             (temporary ? ", temporary text" : ", caption"));
+                RenderRig rig(GdiText::shared());
+                rig.use(c.screen, c.width, c.height, 2);
+                rig.effects.Align = 2;
+                ScreenEffect& e = rig.effect(c.screen);
+                e.Row = c.rows;
+                e.Font = font;
+                e.AutoSize = 1;
+                const std::string line1 = "床前明月光疑是地上霜", line2 = "举头望明月低头思故乡";
+                if (temporary)
+                    rig.temp(c.screen, line1, line2);
+                else
+                    rig.show(c.screen, line1, line2);
+                const Bitmap& f = rig.frame(c.screen);
+                const LitBox box = litBox(f);
+                ASSERT_FALSE(box.empty());
+                // The columns run along x on the landscape screens and along y on the portrait one.
+                const bool alongY = c.screen == ScreenId::Vertical;
+                const int length = alongY ? f.height() : f.width();
+                const int before = alongY ? box.top : box.left;
+                const int after = length - 1 - (alongY ? box.bottom : box.right);
+                EXPECT_GE(after, 3) << "the column ends before the far edge";
+                EXPECT_LE(std::abs(before - after), 4) << before << " free before, " << after << " after";
+            }
+}
+
+} // namespace

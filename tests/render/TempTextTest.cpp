@@ -69,7 +69,7 @@ TEST_F(TempTextTest, DialogColourAndNoEvenSpacingOnEveryScreenAndDirection)
         SCOPED_TRACE(std::string(screenInfo(c.id).suffix) + " flash " + std::to_string(c.flash));
         FakeTextEngine fake;
         RenderRig r(fake);
-        r.use(c.id, c.width, c.height, c.flash);
+        r.use(c.id, c.width, c.height, c.flash, 1);
         r.effect(c.id).Color = 1; // red on the screen, green in the dialog
         r.effect(c.id).Zjj = 1;
         r.temp(c.id, "四个字符", "", 1);
@@ -84,8 +84,8 @@ TEST_F(TempTextTest, DialogColourAndNoEvenSpacingOnEveryScreenAndDirection)
     // Horizontal text with even spacing asked for lies exactly where a caption without it lies.
     FakeTextEngine fakeCaption;
     RenderRig caption(fakeCaption);
-    rig.use(H, 256, 32);
-    caption.use(H, 256, 32);
+    rig.use(H, 256, 32, 1, 1);
+    caption.use(H, 256, 32, 1, 1);
     rig.effect(H).Zjj = 1;
     caption.effect(H).Color = 2;
     rig.temp(H, "四个字符", "", 1);
@@ -130,4 +130,51 @@ TEST_F(TempTextTest, ColumnFittingStartsAtTheColumnWidth)
     EXPECT_EQ(captionEngine.created[1].lfHeight, 36);
 }
 
+TEST(SignColour, SingleColourSignsShowTemporaryTextsAndAdvertsInRed)
+{
+    // A single-colour card lights only its red plane: a green or yellow text would leave it black while
+    // the preview shows it. The vertical screen's colour kind is its own, not the horizontal screen's.
+    const char* const colourNames[] = {"red", "green", "yellow"};
+    for (int colourKind : {0, 1})
+        for (int colour : {0, 1, 2})
+            for (bool advert : {false, true}) {
+                SCOPED_TRACE(std::string(colourKind == 0 ? "single " : "dual ") + colourNames[colour] +
+                             (advert ? " advert" : " temporary text"));
+                FakeTextEngine fake;
+                RenderRig rig(fake);
+                rig.use(H, 256, 32, 1, 1);
+                rig.use(S, 32, 256, 2, colourKind);
+                rig.advert.colourIndex = colour;
+                rig.advert.effect = 0;
+                if (advert)
+                    rig.ad(S, "广告");
+                else
+                    rig.temp(S, "通知", "", colour);
+                auto& s = rig.led.screen(S);
+                s.ColourMode = colourKind == 0 ? "同步+单色(桌面)" : "同步+双色(桌面)";
+                bool red = false, green = false;
+                if (advert) {
+                    // Offline: the card takes the packed planes, red first.
+                    const size_t n = rig.led.PackOfflineBits(S);
+                    const size_t plane = colourKind == 0 ? n : n / 2;
+                    const auto& area = rig.led.OfflinePackArea;
+                    red = std::any_of(area.begin(), area.begin() + plane, [](uint8_t b) { return b != 0; });
+                    green = colourKind != 0 &&
+                            std::any_of(area.begin() + plane, area.begin() + n, [](uint8_t b) { return b != 0; });
+                } else {
+                    // Live: the handed-over frame's sync planes.
+                    ASSERT_TRUE(s.FramePending);
+                    auto area = std::make_unique<PlaneArea>();
+                    encodeSyncPlanes(s.PendingFrame, 16, colourModeFromText(s.ColourMode), *area);
+                    const int bytes = planeBytesFor(s.PendingFrame.width(), 16);
+                    red = std::any_of(area->red(), area->red() + bytes, [](uint8_t b) { return b != 0; });
+                    green = colourKind != 0 &&
+                            std::any_of(area->green(), area->green() + bytes, [](uint8_t b) { return b != 0; });
+                }
+                EXPECT_EQ(red, colourKind == 0 || colour != 1) << "the red plane carries the text";
+                EXPECT_EQ(green, colourKind != 0 && colour != 0);
+            }
+}
+
 } // namespace
+

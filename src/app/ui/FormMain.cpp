@@ -204,6 +204,10 @@ void TMainForm::buildCentre()
         panel->resize(panels[i].size);
         panel->setAutoFillBackground(true);
         panel->setStyleSheet("background: #202020;");
+        // An open preview window hides its panel; the panel keeps its room, so the caption list stays put.
+        QSizePolicy keepRoom = panel->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        panel->setSizePolicy(keepRoom);
         auto* image = new QLabel(panel);
         image->setObjectName(QString("Image%1").arg(i + 1));
         image->setStyleSheet("background: black;");

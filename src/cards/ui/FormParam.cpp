@@ -50,6 +50,23 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
+// A card list in which a card chosen by keyboard (arrows, Home, End, page keys) is decoded as a click
+// decodes it, so the page always shows the highlighted card.
+class CardListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void()> chosenByKey;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(event);
+        if (currentRow() != before && chosenByKey)
+            chosenByKey();
+    }
+};
+
 // No exception may leave a slot.
 template <typename F>
 auto guarded(Prompts* const& prompts, F f)
@@ -213,7 +230,8 @@ QWidget* TParamForm::buildScreenPage(ScreenId id)
     layout->addWidget(group);
 
     auto* cards = new QVBoxLayout;
-    ListBox[i] = new QListWidget(page);
+    auto* cardList = new CardListBox(page);
+    ListBox[i] = cardList;
     ListBox[i]->setObjectName(QString("ListBox") + suffix);
     ListBox[i]->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu[i] = new QMenu(this);
@@ -222,6 +240,7 @@ QWidget* TParamForm::buildScreenPage(ScreenId id)
     connect(ListBox[i], &QListWidget::customContextMenuRequested, this,
             [this, i](const QPoint& at) { PopupMenu[i]->popup(ListBox[i]->viewport()->mapToGlobal(at)); });
     connect(ListBox[i], &QListWidget::itemClicked, this, guarded(prompts, [this, id] { ListBoxClick(id); }));
+    cardList->chosenByKey = guarded(prompts, [this, id] { ListBoxClick(id); });
     cards->addWidget(ListBox[i], 1);
     auto* actions = new QHBoxLayout;
     Button_xz[i] = button(page, QString("Button%1_xz").arg(suffix), "寻找");
@@ -232,8 +251,16 @@ QWidget* TParamForm::buildScreenPage(ScreenId id)
     layout->addLayout(cards, 1);
 
     connect(Button_xz[i], &QPushButton::clicked, this, guarded(prompts, [this, id] { Button_xzClick(id); }));
-    connect(Button_jz[i], &QPushButton::clicked, this, guarded(prompts, [this, id] { Button_jzClick(id); }));
-    connect(Button_tuoj[i], &QPushButton::clicked, this, guarded(prompts, [this, id] { Button_tuojClick(id); }));
+    // A found card's read-back writes its file through Button_tuojClick unchecked: its size is cut at the
+    // hand-over instead.
+    connect(Button_jz[i], &QPushButton::clicked, this, guarded(prompts, [this, id] {
+                if (pageFitsCards(id))
+                    Button_jzClick(id);
+            }));
+    connect(Button_tuoj[i], &QPushButton::clicked, this, guarded(prompts, [this, id] {
+                if (pageFitsCards(id))
+                    Button_tuojClick(id);
+            }));
     return page;
 }
 
@@ -330,6 +357,25 @@ ScreenGeometry TParamForm::takePage(ScreenId id)
     g.DataPol = v.data;
     g.OePol = v.oe;
     return g;
+}
+
+bool TParamForm::pageFitsCards(ScreenId id)
+{
+    const std::string refusal = longSideRefusal(id, pageValues(id));
+    if (refusal.empty())
+        return true;
+    PageControl1->setCurrentIndex(screenIndex(id) + 1);
+    if (prompts)
+        prompts->message("信息", refusal, PromptIcon::Information);
+    return false;
+}
+
+void TParamForm::accept()
+{
+    for (ScreenId id : kAllScreens)
+        if (CheckBox[screenIndex(id)]->isChecked() && !pageFitsCards(id))
+            return;
+    QDialog::accept();
 }
 
 void TParamForm::Button_xzClick(ScreenId id)

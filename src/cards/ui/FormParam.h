@@ -107,6 +107,12 @@ public:
     void N6Click() { moveSelectedCard(ScreenId::Small, 1); }
     void Timer1Timer();
 
+    // Refuses, with a message naming the largest size, a page whose long side the cards cannot hold in
+    // the chosen colour and scan; true when it fits.
+    bool pageFitsCards(ScreenId id);
+    // "确定": closes only when every used screen's page fits its cards.
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

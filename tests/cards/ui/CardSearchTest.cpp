@@ -7,8 +7,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -92,10 +95,20 @@ TEST_F(ParamApp, FirstCardFoundIsDecodedAndWrittenAndAClickDecodesAnother)
     EXPECT_EQ(uint8_t(file[0]), 16);
     EXPECT_EQ(uint8_t(file[6]), 8);
 
+    // Choosing by keyboard decodes like a click: Home goes back to the first card, End to the last.
+    for (auto [key, width, written] : {std::tuple{Qt::Key_Home, 512, 3}, std::tuple{Qt::Key_End, 128, 4},
+                                       std::tuple{Qt::Key_Up, 512, 5}, std::tuple{Qt::Key_Up, 512, 5}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
+        EXPECT_EQ(param->pageValues(ScreenId::Horizontal).width, width) << key;
+        EXPECT_EQ(successes(app.prompts, "横屏参数文件生成成功！"), written) << "one write per move";
+    }
+    EXPECT_EQ(uint8_t(readBytes(home() + "data/cs_h.bin")[6]), 1);
+
     // Nothing selected: the decode does nothing.
     list->clearSelection();
     main->gaib_cans_h();
-    EXPECT_EQ(successes(app.prompts, "横屏参数文件生成成功！"), 2);
+    EXPECT_EQ(successes(app.prompts, "横屏参数文件生成成功！"), 5);
 }
 
 TEST_F(ParamApp, LoadSendsThePageToEveryListedCardInOrder)

@@ -4,6 +4,7 @@
 
 #include "app/ConfigFile.h"
 #include "captions/CaptionTestFiles.h"
+#include "cards/LedThread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+
+namespace fs = std::filesystem;
 
 TEST(ParamDialog, FreshDialogHoldsItsDesignValues)
 {
@@ -94,6 +97,57 @@ TEST(ParamDialog, RestrictedLevelHidesTheCardWritesUntilTheFullLevelAgain)
         EXPECT_FALSE(form.Button_tuoj[i]->isHidden());
         EXPECT_TRUE(form.ComboBoxOE[i]->isEnabled());
     }
+}
+
+TEST(ParamDialog, RefusesASizeTheCardsCannotHoldAndNamesTheLargest)
+{
+    // Dual and full colour keep 12800 bytes per plane, single colour 32000: per pixel of the long side a
+    // plane takes 16 bytes with "16扫 直行" or "4扫  8列下折3次" and 8 with "8扫  直行".
+    struct Case {
+        ScreenId screen;
+        PageValues page;
+        bool used;
+        const char* refusal; // empty: accepted
+    };
+    const std::vector<Case> cases{
+        {ScreenId::Horizontal, {1024, 32, 1, 0, 0, 0}, true, "横屏的宽度不能超过800（双色，16扫 直行）。"},
+        {ScreenId::Horizontal, {800, 32, 1, 0, 0, 0}, true, ""},
+        {ScreenId::Horizontal, {1616, 32, 1, 1, 0, 0}, true, "横屏的宽度不能超过1600（双色，8扫 直行）。"},
+        {ScreenId::Horizontal, {1600, 32, 1, 1, 0, 0}, true, ""},
+        {ScreenId::Horizontal, {816, 32, 2, 7, 0, 0}, true, "横屏的宽度不能超过800（三色，4扫 8列下折3次）。"},
+        {ScreenId::Horizontal, {2048, 32, 0, 0, 0, 0}, true, "横屏的宽度不能超过2000（单色，16扫 直行）。"},
+        {ScreenId::Horizontal, {2048, 32, 0, 1, 0, 0}, true, ""},
+        {ScreenId::Horizontal, {1024, 32, 1, 0, 0, 0}, false, ""}, // a screen not in use sends nothing
+    };
+    const fs::path dir = fs::temp_directory_path() / ("tellura-param-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page.width) + " colour " + std::to_string(c.page.colour) + " scan " +
+                     std::to_string(c.page.scan));
+        fs::remove_all(dir);
+        FakePrompts prompts;
+        TLedThread led(true, {});
+        led.ParamFileDirectory = dir.string();
+        TParamForm form;
+        form.prompts = &prompts;
+        form.LedThread = &led;
+        form.show();
+        form.setPageValues(c.screen, c.page);
+        form.CheckBox[screenIndex(c.screen)]->setChecked(c.used);
+        form.ButtonOk->click();
+        EXPECT_EQ(form.isVisible(), *c.refusal != 0);
+        if (*c.refusal) {
+            EXPECT_EQ(prompts.messageTexts(), std::vector<std::string>{c.refusal});
+            EXPECT_EQ(form.PageControl1->currentIndex(), screenIndex(c.screen) + 1) << "the page to mend";
+            // The file and the cards would carry the size the cards cannot hold.
+            prompts.records.clear();
+            form.Button_tuoj[screenIndex(c.screen)]->click();
+            EXPECT_EQ(prompts.messageTexts(), std::vector<std::string>{c.refusal});
+            EXPECT_FALSE(fs::exists(dir / "cs_h.bin"));
+        } else {
+            EXPECT_TRUE(prompts.records.empty());
+        }
+    }
+    fs::remove_all(dir);
 }
 
 TEST(ParamDialogFirstShow, ControlsShowTheStoredSettingsBeforeTheDialogIsOpened)

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 namespace {
 
@@ -37,7 +38,11 @@ TEST_F(PreviewWindow, DoubleClickOpensAtTheStoredPlaceByTheSizeRuleAndHidesThePa
         const int i = screenIndex(c.screen);
         TPreviewForm& window = form->previewForm(c.screen);
         const QSize base = form->PreviewImages[i]->size();
+        QApplication::processEvents(); // the layout as laid out
+        const QRect list = form->ListView1->geometry();
         doubleClick(form->PreviewImages[i]);
+        QApplication::processEvents();
+        EXPECT_EQ(form->ListView1->geometry(), list) << "the rows stay under the operator's mouse";
         ASSERT_TRUE(window.isVisible()) << i;
         EXPECT_EQ(window.pos(), c.at) << i;
         EXPECT_EQ(window.ZoomCount, 1);
