@@ -4,7 +4,7 @@
 
 #include "app/ConfigFile.h"
 #include "captions/CaptionTestFiles.h"
-#include "cards/LedThread.h"
+#include "link/LedThread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
