@@ -90,6 +90,7 @@ TEST(PlaneEncoder, TouchesOnlyTheFramesOwnBits)
         {"single colour leaves the green plane", ColourMode::Single, 1000, 32, 16, 16000, 0xFC},
         {"single colour 1600 wide runs into the green space", ColourMode::Single, 1600, 32, 16, 25600, 0xFC},
         {"dual colour", ColourMode::Dual, 256, 32, 16, 4096, 0xFC},
+        {"dual colour of the largest plane a card takes", ColourMode::Dual, 800, 32, 16, kDualPlaneBytes, 0xFC},
         {"full colour", ColourMode::Full, 256, 32, 16, 4096, 0xF0},
     };
     for (const auto& c : cases) {
@@ -100,9 +101,13 @@ TEST(PlaneEncoder, TouchesOnlyTheFramesOwnBits)
         auto untouched = [&](int from, int to) {
             return std::all_of(area->bytes.begin() + from, area->bytes.begin() + to, [](uint8_t b) { return b == 0xA5; });
         };
+        EXPECT_NE(area->bytes[c.untouchedFrom - 1], 0xA5) << c.name << ": the frame's last byte";
         if (c.mode == ColourMode::Single) {
             EXPECT_TRUE(untouched(c.untouchedFrom, kPlaneAreaBytes)) << c.name;
         } else {
+            if (c.mode == ColourMode::Dual) { // full colour's green bits of a white frame are set in 0xA5 already
+                EXPECT_NE(area->bytes[kPlaneBytes + c.untouchedFrom - 1], 0xA5) << c.name << ": the frame's last byte";
+            }
             EXPECT_TRUE(untouched(c.untouchedFrom, kPlaneBytes)) << c.name;
             EXPECT_TRUE(untouched(kPlaneBytes + c.untouchedFrom, kPlaneAreaBytes)) << c.name;
         }
