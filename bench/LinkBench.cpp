@@ -1,6 +1,8 @@
 // The live link against simulated cards on loopback: what an idle open link costs, how long a frame takes
 // from the hand-over to the acknowledged buffer switch (with acknowledgement looks woken by the answer, and
-// with blind 1 ms sleeps between looks for comparison), and the plane encoding on its own.
+// with blind 1 ms sleeps between looks for comparison), and the plane encoding on its own. A plain
+// one-thread send-and-wait loop sends the same datagrams to simulated cards of its own in the same run;
+// the frame's median is printed beside the loop's as a ratio.
 
 #include "cardsim/CardSim.h"
 #include "cardsim/Loopback.h"
@@ -11,11 +13,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <netinet/in.h>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,7 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr uint8_t kSwitchCommand = 0x04, kBrightnessCommand = 0x18;
+constexpr uint8_t kBrightnessCommand = 0x18;
 
 Mac cardMac(int k) { return {0x00, 0x1A, 0x2B, static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 8), static_cast<uint8_t>(k)}; }
 
@@ -52,14 +62,19 @@ public:
     {
         cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.5");
         CardNetConfig& config = loopback.net;
-        // The moment the worker sees a switch answered, by the switch's sequence byte.
+        // The moment the worker sees the frame's last switch answered; the timing thread is woken only then.
         config.pause = [this, blindSleeps](ScreenLink& link, int ms) {
             if (blindSleeps)
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             else
-                link.waitAcknowledged(ms);
-            if (link.ExpectedReply == ReplyCode::Switched && link.Acknowledged)
-                switchSeen_[link.ExpectedSeq & 0xFF] = Clock::now().time_since_epoch().count();
+                net_->PauseForReply(link, ms);
+            if (link.ExpectedReply == ReplyCode::Switched && link.Acknowledged) {
+                std::lock_guard lock(seenMutex_);
+                if (++switchesSeen_ == cards_) {
+                    lastSwitchSeen_ = Clock::now();
+                    seenSignal_.notify_all();
+                }
+            }
         };
         net_ = std::make_unique<CardNet>(tables_, config);
         sim_ = std::make_unique<cardsim::CardSim>(loopback.sim);
@@ -104,74 +119,159 @@ public:
     // Hands one frame over and returns the time until the worker saw the last card's switch answered.
     std::chrono::nanoseconds sendFrame(int seed)
     {
-        for (auto& t : switchSeen_)
-            t = 0;
         sim_->clearReceived();
         const size_t shown = sim_->frameCount(cards_ - 1);
         led_->screen(ScreenId::Horizontal).LedBitmap = picture(seed);
+        std::unique_lock lock(seenMutex_);
+        switchesSeen_ = 0;
         const auto start = Clock::now();
         led_->HandOverFrame_h();
-        if (!sim_->waitUntil([&] { return sim_->frameCount(cards_ - 1) > shown; }, 60s)) {
-            ok_ = false;
-            return {};
-        }
-        const auto atCard = Clock::now();
-        const int seq = lastSwitchSeq();
-        // Seen on the first look after the send, the answer leaves no pause behind: the card's moment counts.
-        auto end = atCard;
-        while (Clock::now() - atCard < 5ms) {
-            if (const auto seen = switchSeen_[seq].load()) {
-                end = Clock::time_point(Clock::duration(seen));
-                break;
+        // An answer seen at a look without a pause before it leaves no mark: then the moment the last card
+        // switched counts, found by a look at the cards every few milliseconds.
+        std::optional<Clock::time_point> atCard;
+        while (!seenSignal_.wait_for(lock, 2ms, [&] { return switchesSeen_ >= cards_; })) {
+            const auto now = Clock::now();
+            if (!atCard && sim_->frameCount(cards_ - 1) > shown)
+                atCard = now;
+            if (atCard && now - *atCard > 5ms)
+                return *atCard - start;
+            if (now - start > 60s) {
+                ok_ = false;
+                return {};
             }
-            std::this_thread::yield();
         }
-        return end - start;
+        return lastSwitchSeen_ - start;
     }
 
     TLedThread& led() { return *led_; }
 
 private:
-    int lastSwitchSeq()
-    {
-        const Mac mac = cardMac(cards_ - 1);
-        const auto all = sim_->received();
-        for (auto d = all.rbegin(); d != all.rend(); ++d)
-            if (d->bytes.size() >= 14 && d->bytes[0] == kSwitchCommand && std::equal(mac.begin(), mac.end(), d->bytes.begin() + 2))
-                return d->bytes[13];
-        return 0;
-    }
-
     CardTables tables_;
     std::unique_ptr<CardNet> net_;
     std::unique_ptr<cardsim::CardSim> sim_;
     TLedThread::LinkSettings settings_;
     std::unique_ptr<TLedThread> led_;
-    std::array<std::atomic<int64_t>, 256> switchSeen_{};
+    std::mutex seenMutex_;
+    std::condition_variable seenSignal_;
+    int switchesSeen_ = 0;
+    Clock::time_point lastSwitchSeen_;
     int cards_ = 0;
     bool ok_ = false;
 };
 
-void reportMedian(benchmark::State& state, std::vector<double>& samplesMs)
+double reportMedian(benchmark::State& state, std::vector<double>& samplesMs)
 {
     if (samplesMs.empty())
-        return;
+        return 0;
     std::sort(samplesMs.begin(), samplesMs.end());
     state.counters["median_ms"] = samplesMs[samplesMs.size() / 2];
     state.counters["max_ms"] = samplesMs.back();
+    return samplesMs[samplesMs.size() / 2];
 }
 
-// Hand-over to the acknowledged switch; args: cards, blind sleeps (0 or 1).
+// What the link's frame costs without the program around it: one thread, one plain socket, the same
+// datagrams (the frame encoded as the worker encodes it, four full packets per plane, then the switch)
+// sent to the same simulated cards, each answer awaited before the next datagram goes out.
+class PlainSendAndWait {
+public:
+    explicit PlainSendAndWait(int cards) : cards_(cards)
+    {
+        cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.5");
+        sim_ = std::make_unique<cardsim::CardSim>(loopback.sim);
+        for (int k = 0; k < cards; ++k) {
+            cardsim::CardConfig c;
+            c.mac = cardMac(k);
+            sim_->addCard(c);
+        }
+        ok_ = static_cast<bool>(sim_->start());
+        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(loopback.net.hostPorts[0]);
+        inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+        ok_ = ok_ && fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+        card_.sin_family = AF_INET;
+        card_.sin_port = htons(loopback.sim.cardPorts[0]);
+        inet_pton(AF_INET, "127.0.0.5", &card_.sin_addr);
+    }
+    ~PlainSendAndWait()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    bool ok() const { return ok_; }
+
+    std::chrono::nanoseconds sendFrame(int seed)
+    {
+        sim_->clearReceived();
+        const auto start = Clock::now();
+        encodeSyncPlanes(picture(seed), 16, ColourMode::Dual, *area_);
+        for (int k = 0; k < cards_ && ok_; ++k) {
+            const Mac mac = cardMac(k);
+            for (uint16_t plane = 0; plane < 2; ++plane)
+                for (uint16_t p = 0; p < 4; ++p) {
+                    const uint8_t seq = seq_++;
+                    const size_t n = packet_.frameData(
+                        mac, static_cast<uint16_t>(plane * 50 + p * 4), 1024,
+                        std::span<const uint8_t>(area_->bytes.data() + plane * kPlaneBytes + p * 1024u, 1024), seq);
+                    ok_ = ok_ && sendAndWait(n, 14, seq);
+                }
+            const uint8_t seq = seq_++;
+            ok_ = ok_ && sendAndWait(packet_.switchBuffer(mac, 0, 1, 0, 256, seq), 10, seq);
+        }
+        return Clock::now() - start;
+    }
+
+private:
+    // Sends the packet and reads replies until one carries seq at seqAt; false after a second of silence.
+    bool sendAndWait(size_t length, size_t seqAt, uint8_t seq)
+    {
+        if (::sendto(fd_, packet_.bytes.data(), length, 0, reinterpret_cast<const sockaddr*>(&card_), sizeof card_) < 0)
+            return false;
+        uint8_t reply[2048];
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0)
+                return false;
+            const ssize_t n = ::recv(fd_, reply, sizeof reply, 0);
+            if (n > static_cast<ssize_t>(seqAt) && reply[seqAt] == seq)
+                return true;
+        }
+    }
+
+    int cards_;
+    std::unique_ptr<cardsim::CardSim> sim_;
+    int fd_ = -1;
+    sockaddr_in card_{};
+    PacketBuffer packet_;
+    std::unique_ptr<PlaneArea> area_ = std::make_unique<PlaneArea>();
+    uint8_t seq_ = 0;
+    bool ok_ = false;
+};
+
+// Hand-over to the acknowledged switch; args: cards, blind sleeps (0 or 1). Without blind sleeps every frame
+// follows one frame of the plain loop to as many cards of their own, so that both see the same load.
 void BM_FrameToSwitch(benchmark::State& state)
 {
-    OpenLink link(static_cast<int>(state.range(0)), state.range(1) != 0);
-    if (!link.ok()) {
+    const int cards = static_cast<int>(state.range(0));
+    const bool blind = state.range(1) != 0;
+    OpenLink link(cards, blind);
+    std::unique_ptr<PlainSendAndWait> plain = blind ? nullptr : std::make_unique<PlainSendAndWait>(cards);
+    if (!link.ok() || (plain && !plain->ok())) {
         state.SkipWithError("simulated cards did not answer");
         return;
     }
-    std::vector<double> samples;
+    std::vector<double> samples, baseline;
     int seed = 0;
     for (auto _ : state) {
+        if (plain) {
+            baseline.push_back(std::chrono::duration<double, std::milli>(plain->sendFrame(seed)).count());
+            if (!plain->ok()) {
+                state.SkipWithError("the plain loop's datagram was not answered");
+                return;
+            }
+        }
         const auto took = link.sendFrame(seed++);
         if (!link.ok()) {
             state.SkipWithError("a frame did not reach the last card");
@@ -181,7 +281,13 @@ void BM_FrameToSwitch(benchmark::State& state)
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1e3);
     }
-    reportMedian(state, samples);
+    const double median = reportMedian(state, samples);
+    if (!baseline.empty()) {
+        std::sort(baseline.begin(), baseline.end());
+        const double plainMedian = baseline[baseline.size() / 2];
+        state.counters["plain_median_ms"] = plainMedian;
+        state.counters["ratio_to_plain"] = median / plainMedian;
+    }
 }
 
 // CPU time of the whole process (worker, listener, simulated cards) while the link is open and idle.

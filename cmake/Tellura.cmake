@@ -1,6 +1,6 @@
 # Build rules shared by every subsystem folder.
 #
-#   src/<sub>/*.cpp      -> tellura_<sub>      plain C++ (no Qt), built in the sanitizer tree too
+#   src/<sub>/*.cpp      -> tellura_<sub>      plain C++ (no Qt but platform's Qt Core), built in the sanitizer tree too
 #   src/<sub>/ui/*.cpp   -> tellura_<sub>_ui   Qt Widgets: forms and TMainForm's handlers
 #   tests/<sub>/*.cpp    -> <sub>_tests        links every plain library
 #   tests/<sub>/ui/*.cpp -> <sub>_ui_tests     links every library (Qt offscreen)

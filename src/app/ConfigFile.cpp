@@ -215,6 +215,6 @@ Status writeConfig(const std::string& path, const ConfigState& state)
     storeConfig(ini.value(), state);
     const Status saved = ini->save(path);
     if (!saved)
-        return Status::failure("设置未保存，无法写入 " + saved.error());
+        return Status::failure("设置未保存，" + saved.error());
     return success();
 }

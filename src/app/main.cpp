@@ -16,16 +16,12 @@
 int main(int argc, char** argv)
 {
     SingleInstanceLock lock;
-    switch (lock.acquire()) {
-    case SingleInstanceLock::Outcome::AlreadyRunning:
+    const SingleInstanceLock::Outcome locked = lock.acquire();
+    if (locked == SingleInstanceLock::Outcome::AlreadyRunning)
         return 0;
-    case SingleInstanceLock::Outcome::Failed:
-        // Not a second copy: say why nothing starts.
-        std::fprintf(stderr, "tellura: %s\n", lock.error().c_str());
-        return 2;
-    case SingleInstanceLock::Outcome::Acquired:
-        break;
-    }
+    // Before Qt, which ends the program at once when there is no display.
+    if (locked == SingleInstanceLock::Outcome::Failed)
+        std::fprintf(stderr, "tellura: %s\n", lockFailureText(lock).c_str());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tellura");
@@ -33,6 +29,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     QtPrompts prompts;
+    if (locked == SingleInstanceLock::Outcome::Failed)
+        return reportLockFailure(lock, prompts);
     auto audio = createAudioLib();
     AppServices services{prompts, *audio, appDirectory(), {}, true, {}};
     try {

@@ -107,7 +107,7 @@ Status writeLftFile(const std::string& path, const std::vector<std::string>& fil
     for (const auto& file : files) {
         auto gbk = utf8ToAnsi(file);
         if (!gbk)
-            return Status::failure("the playlist cannot hold the file name " + file);
+            return Status::failure("无法写入 " + path + "：播放列表存不下文件名 " + file);
         lines.push_back(std::move(*gbk));
     }
     return writeFileAtomically(path, joinLines(lines));

@@ -1,10 +1,14 @@
 #include "cards/CardEndpoint.h"
 
 #include <arpa/inet.h>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -79,16 +83,34 @@ Status CardEndpoint::open(const std::vector<std::string>& addresses, uint16_t po
         return Status::failure(wildcard.error());
     }
     opened.push_back({*wildcard, {}});
+    // The listener waits on an epoll set of the sockets and the wake-up, from which a waiting sender takes
+    // the sockets out while it reads them itself.
     int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake < 0) {
+    int watch = ::epoll_create1(EPOLL_CLOEXEC);
+    bool watched = wake >= 0 && watch >= 0;
+    for (size_t i = 0; watched && i <= opened.size(); ++i) {
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.u64 = i; // opened.size(): the wake-up
+        watched = ::epoll_ctl(watch, EPOLL_CTL_ADD, i < opened.size() ? opened[i].fd : wake, &e) == 0;
+    }
+    if (!watched) {
+        const int error = errno;
         undo();
-        return Status::failure(std::string("无法创建网络端口：") + std::strerror(errno));
+        for (int fd : {wake, watch})
+            if (fd >= 0)
+                ::close(fd);
+        return Status::failure(std::string("无法创建网络端口：") + std::strerror(error));
     }
 
     {
-        std::lock_guard lock(mutex_);
+        std::scoped_lock lock(readerMutex_, mutex_);
         bindings_ = std::move(opened);
+        readFds_.clear();
+        for (const auto& b : bindings_)
+            readFds_.push_back({b.fd, POLLIN, 0});
         wakeFd_ = wake;
+        watchFd_ = watch;
         handler_ = std::move(handler);
     }
     active_ = true;
@@ -106,12 +128,14 @@ void CardEndpoint::close()
     }
     if (listener_.joinable())
         listener_.join();
-    std::lock_guard lock(mutex_);
+    std::scoped_lock lock(readerMutex_, mutex_);
     for (auto& b : bindings_)
         ::close(b.fd);
     bindings_.clear();
+    readFds_.clear();
     ::close(wakeFd_);
-    wakeFd_ = -1;
+    ::close(watchFd_);
+    wakeFd_ = watchFd_ = -1;
     active_ = false;
 }
 
@@ -142,58 +166,99 @@ int CardEndpoint::send(std::span<const uint8_t> data, const std::string& destina
     return sent;
 }
 
+bool CardEndpoint::readUntil(int ms, const std::function<bool()>& done)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    std::lock_guard reader(readerMutex_);
+    if (!active_)
+        return false;
+    if (done())
+        return true;
+    // The listener is not woken by what arrives meanwhile; given the sockets back, it serves at once
+    // whatever is left in them.
+    auto watchSockets = [this](uint32_t events) {
+        for (size_t i = 0; i < bindings_.size(); ++i) {
+            epoll_event e{};
+            e.events = events;
+            e.data.u64 = i;
+            ::epoll_ctl(watchFd_, EPOLL_CTL_MOD, bindings_[i].fd, &e);
+        }
+    };
+    watchSockets(0);
+    struct GiveBack {
+        decltype(watchSockets)& give;
+        ~GiveBack() { give(EPOLLIN); }
+    } giveBack{watchSockets};
+    for (;;) {
+        if (done())
+            return true;
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return true;
+        const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+        if (::ppoll(readFds_.data(), readFds_.size(), &timeout, nullptr) <= 0)
+            continue; // the time is up, or a signal came: the deadline decides
+        for (size_t i = 0; i < readFds_.size(); ++i)
+            if (readFds_[i].revents & POLLIN)
+                receiveAll(i);
+    }
+}
+
+void CardEndpoint::receiveAll(size_t i)
+{
+    for (;;) {
+        sockaddr_in peer{};
+        iovec iov{buffer_.data(), buffer_.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
+        msghdr msg{};
+        msg.msg_name = &peer;
+        msg.msg_namelen = sizeof peer;
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        ssize_t n = ::recvmsg(bindings_[i].fd, &msg, 0);
+        if (n < 0)
+            return;
+        std::string local = bindings_[i].address;
+        if (local.empty()) {
+            for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
+                if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+                    in_pktinfo info;
+                    std::memcpy(&info, CMSG_DATA(c), sizeof info);
+                    local = addressText(info.ipi_spec_dst);
+                }
+        }
+        try {
+            handler_(std::span<const uint8_t>(buffer_.data(), static_cast<size_t>(n)), addressText(peer.sin_addr),
+                     local);
+        } catch (...) {
+            // No datagram may end the listener or the wait.
+        }
+    }
+}
+
 void CardEndpoint::listen()
 {
     // The socket list does not change while the listener runs: open() fills it before starting the thread
     // and close() joins the thread before emptying it.
-    std::vector<pollfd> fds;
-    for (const auto& b : bindings_)
-        fds.push_back({b.fd, POLLIN, 0});
-    fds.push_back({wakeFd_, POLLIN, 0});
-
-    // Larger than any reply that is interpreted (520 bytes); longer datagrams are cut to it.
-    std::vector<uint8_t> buffer(2048);
+    const size_t wakeUp = bindings_.size();
+    std::array<epoll_event, 8> ready{};
     for (;;) {
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        const int n = ::epoll_wait(watchFd_, ready.data(), static_cast<int>(ready.size()), -1);
+        if (n < 0) {
             if (errno == EINTR)
                 continue;
             return;
         }
-        if (fds.back().revents)
-            return;
-        for (size_t i = 0; i + 1 < fds.size(); ++i) {
-            if (!(fds[i].revents & POLLIN))
-                continue;
-            for (;;) {
-                sockaddr_in peer{};
-                iovec iov{buffer.data(), buffer.size()};
-                alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
-                msghdr msg{};
-                msg.msg_name = &peer;
-                msg.msg_namelen = sizeof peer;
-                msg.msg_iov = &iov;
-                msg.msg_iovlen = 1;
-                msg.msg_control = control;
-                msg.msg_controllen = sizeof control;
-                ssize_t n = ::recvmsg(fds[i].fd, &msg, 0);
-                if (n < 0)
-                    break;
-                std::string local = bindings_[i].address;
-                if (local.empty()) {
-                    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
-                        if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
-                            in_pktinfo info;
-                            std::memcpy(&info, CMSG_DATA(c), sizeof info);
-                            local = addressText(info.ipi_spec_dst);
-                        }
-                }
-                try {
-                    handler_(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(n)),
-                             addressText(peer.sin_addr), local);
-                } catch (...) {
-                    // No datagram may end the listener.
-                }
-            }
-        }
+        for (int k = 0; k < n; ++k)
+            if (ready[k].data.u64 == wakeUp)
+                return;
+        // A sender that began to wait just now may have taken what woke us; whatever is left once it is
+        // done is handed on here.
+        std::lock_guard reader(readerMutex_);
+        for (size_t i = 0; i < bindings_.size(); ++i)
+            receiveAll(i);
     }
 }

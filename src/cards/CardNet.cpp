@@ -8,7 +8,7 @@ CardNet::CardNet(CardTables& tables, CardNetConfig config) : tables_(tables), co
     if (!config_.localAddresses)
         config_.localAddresses = [] { return localIpv4Addresses(); };
     if (!config_.pause)
-        config_.pause = [](ScreenLink& link, int ms) { link.waitAcknowledged(ms); };
+        config_.pause = [this](ScreenLink& link, int ms) { PauseForReply(link, ms); };
 }
 
 CardNet::~CardNet()
@@ -75,6 +75,14 @@ CardNet::Looks CardNet::LookForReply(ScreenId id, int polls, int pauseMs, int st
             return {false, count};
         config_.pause(l, pauseMs);
     }
+}
+
+void CardNet::PauseForReply(ScreenLink& link, int ms)
+{
+    const auto i = static_cast<size_t>(&link - links_.data());
+    if (i < links_.size() && endpoints_[i].readUntil(ms, [&link] { return link.Acknowledged.load(); }))
+        return;
+    link.waitAcknowledged(ms); // no sockets to read: only a direct acknowledgement ends the pause early
 }
 
 void CardNet::Dispatch(ScreenId id, std::span<const uint8_t> data, const std::string& peerIp,

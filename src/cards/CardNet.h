@@ -23,7 +23,7 @@ struct CardNetConfig {
     std::string destination = "255.255.255.255";
     std::array<uint16_t, 3> hostPorts{kScreens[0].hostPort, kScreens[1].hostPort, kScreens[2].hostPort};
     std::array<uint16_t, 3> cardPorts{kScreens[0].cardPort, kScreens[1].cardPort, kScreens[2].cardPort};
-    // One pause between two looks at the acknowledgement. Default: wait up to ms, woken early by the answer.
+    // One pause between two looks at the acknowledgement. Default: CardNet::PauseForReply.
     std::function<void(ScreenLink& link, int ms)> pause;
     // Queues a step on the UI thread and returns at once (the UI posts it to its event loop). Without one
     // the step runs on the listener thread, which only single-threaded tools may rely on.
@@ -73,6 +73,11 @@ public:
     // The looks of one try, the counter starting at start (a later command may go on with an earlier
     // one's budget). Looks first, then counts; fails once the counter reaches polls.
     Looks LookForReply(ScreenId id, int polls, int pauseMs, int start = 0);
+
+    // The pause between two looks unless the configuration gives another: up to ms milliseconds, ended early
+    // by the acknowledgement. The waiting thread reads the screen's sockets itself meanwhile, so the answer
+    // wakes it directly instead of through the listener.
+    void PauseForReply(ScreenLink& link, int ms);
 
     // One received datagram, as the screen's listener hands it on (exposed for tests and fuzzing).
     void Dispatch(ScreenId id, std::span<const uint8_t> data, const std::string& peerIp, const std::string& localIp);

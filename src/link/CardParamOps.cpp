@@ -63,9 +63,11 @@ void TLedThread::WriteParamFile(ScreenId id, const ScreenGeometry& panel)
 
     const std::string dir = ensureDataDirectory();
     std::string path = dir + "/cs" + screenInfo(id).suffix + ".bin";
-    bool written = writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(block.data()), block.size())).ok();
-    tell(written ? paramFileSuccess(id) : "创建文件失败！请重启软件！");
+    const Status written = writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
+    tell(written ? paramFileSuccess(id) : dataFileFailure(written.error()));
 }
+
+std::string TLedThread::dataFileFailure(const std::string& detail) { return "创建文件失败！请重启软件！\n" + detail; }
 
 void TLedThread::LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const ScreenGeometry& panel)
 {

@@ -201,6 +201,8 @@ public:
     std::string DataDirectory() const;
     // DataDirectory(), created first when it is missing; a failure shows later as the file write's.
     std::string ensureDataDirectory() const;
+    // The message of a data file that could not be written: the fixed text, then the file and the reason.
+    static std::string dataFileFailure(const std::string& detail);
     // One area for all three screens, reused by every pack; grown to the largest frame packed.
     std::vector<uint8_t> OfflinePackArea;
     // Packs the screen's LED bitmap by its colour mode into OfflinePackArea; returns the packed size.

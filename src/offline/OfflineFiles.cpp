@@ -1,10 +1,8 @@
 #include "offline/OfflineFiles.h"
 
-#include "platform/AtomicFile.h"
+#include "link/LedThread.h"
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cerrno>
 
 std::array<uint8_t, kOfflineHeaderBytes> OfflineRecordHeader::bytes() const
 {
@@ -40,48 +38,28 @@ std::string offlineFileName(const char* kind, ScreenId id)
     return std::string(kind) + screenInfo(id).suffix + ".bin";
 }
 
-namespace {
-
-bool writeAll(int fd, const uint8_t* bytes, size_t size, off_t offset)
-{
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pwrite(fd, bytes + done, size - done, offset + static_cast<off_t>(done));
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
-
 Status replaceFile(const std::string& path, std::span<const uint8_t> bytes)
 {
-    if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-        return Status::failure("创建文件失败！请重启软件！");
+    if (Status written = writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        !written)
+        return Status::failure(TLedThread::dataFileFailure(written.error()));
     return success();
 }
 
 OfflineCaptionFiles::OfflineCaptionFiles(std::string directory) : directory_(std::move(directory)) {}
 
-OfflineCaptionFiles::~OfflineCaptionFiles()
-{
-    for (ScreenId id : kAllScreens)
-        close(id, false);
-}
+OfflineCaptionFiles::~OfflineCaptionFiles() = default;
 
 std::string OfflineCaptionFiles::path(ScreenId id) const { return directory_ + "/" + offlineFileName("zim", id); }
 
 Status OfflineCaptionFiles::open(ScreenId id)
 {
-    close(id, false);
     State& s = state_[screenIndex(id)];
     s = State{};
-    const std::string temp = path(id) + ".tmp";
-    s.fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (s.fd < 0)
-        return Status::failure("创建文件失败！请重启软件！");
+    auto file = std::make_unique<AtomicFile>(path(id));
+    if (Status opened = file->open(); !opened)
+        return Status::failure(TLedThread::dataFileFailure(opened.error()));
+    s.file = std::move(file);
     return success();
 }
 
@@ -96,61 +74,42 @@ bool OfflineCaptionFiles::beginEntry(int entry)
     return true;
 }
 
-bool OfflineCaptionFiles::writeAt(State& s, uint64_t offset, std::span<const uint8_t> bytes)
-{
-    if (!writeAll(s.fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)))
-        s.failed = true;
-    return !s.failed;
-}
-
 void OfflineCaptionFiles::append(ScreenId id, OfflineRecordHeader header, std::span<const uint8_t> planes)
 {
     State& s = state_[screenIndex(id)];
-    if (s.fd < 0)
+    if (!s.file)
         return;
     const uint64_t next = uint64_t{s.end} + kOfflineHeaderBytes + planes.size();
     if (next > UINT32_MAX) { // offsets are u32 on the card
-        s.failed = true;
+        s.file->fail(EFBIG);
         return;
     }
     header.PrevOffset = s.prev;
     header.NextOffset = static_cast<uint32_t>(next);
     const auto head = header.bytes();
-    writeAt(s, s.end, head);
-    writeAt(s, s.end + kOfflineHeaderBytes, planes);
+    s.file->writeAt(s.end, head);
+    s.file->writeAt(s.end + kOfflineHeaderBytes, planes);
     s.prev = s.end;
     s.end = static_cast<uint32_t>(next);
 }
 
 Status OfflineCaptionFiles::finish(int entries)
 {
-    bool ok = true;
+    std::string failures;
     for (ScreenId id : kAllScreens) {
         State& s = state_[screenIndex(id)];
-        if (s.fd < 0)
+        if (!s.file)
             continue;
         std::array<uint8_t, kScriptTableBytes> table;
         table.fill(0xFF);
         for (int i = 0; i < entries && i < kScriptTableEntries && i < static_cast<int>(s.scriptStart.size()); ++i)
             for (int b = 0; b < 4; ++b)
                 table[static_cast<size_t>(i) * 4 + b] = static_cast<uint8_t>(s.scriptStart[static_cast<size_t>(i)] >> (8 * b));
-        writeAt(s, 0, table);
-        const bool whole = !s.failed && ::fsync(s.fd) == 0;
-        ok = close(id, whole) && ok;
+        s.file->writeAt(0, table);
+        const Status kept = s.file->commit();
+        s.file.reset();
+        if (!kept)
+            failures += (failures.empty() ? "" : "\n") + kept.error();
     }
-    return ok ? success() : Status::failure("创建文件失败！请重启软件！");
-}
-
-bool OfflineCaptionFiles::close(ScreenId id, bool keep)
-{
-    State& s = state_[screenIndex(id)];
-    if (s.fd < 0)
-        return false;
-    const bool closed = ::close(s.fd) == 0;
-    s.fd = -1;
-    const std::string temp = path(id) + ".tmp";
-    if (keep && closed && std::rename(temp.c_str(), path(id).c_str()) == 0)
-        return true;
-    std::remove(temp.c_str());
-    return false;
+    return failures.empty() ? success() : Status::failure(TLedThread::dataFileFailure(failures));
 }

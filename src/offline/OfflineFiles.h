@@ -4,10 +4,12 @@
 // (data/gg_*.bin: one record). All numbers little-endian.
 
 #include "app/Screens.h"
+#include "platform/AtomicFile.h"
 #include "platform/Result.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,7 +36,7 @@ OfflineRecordHeader offlineHeader(int effect, int speed, int pause, int extent);
 // "zim_h.bin", "gg_s.bin": the file of a kind for a screen.
 std::string offlineFileName(const char* kind, ScreenId id);
 
-// Writes bytes to path through a temporary file renamed over it: a failed write leaves the previous file.
+// Writes bytes to path through the one atomic save; the error is dataFileFailure's text.
 Status replaceFile(const std::string& path, std::span<const uint8_t> bytes);
 
 // The caption files of one generation: per screen the open file, the offset of the last record written
@@ -43,12 +45,12 @@ Status replaceFile(const std::string& path, std::span<const uint8_t> bytes);
 class OfflineCaptionFiles {
 public:
     explicit OfflineCaptionFiles(std::string directory);
-    ~OfflineCaptionFiles(); // an unfinished file is removed, the earlier one stays
+    ~OfflineCaptionFiles(); // an unfinished file is dropped, the earlier one stays
     OfflineCaptionFiles(const OfflineCaptionFiles&) = delete;
     OfflineCaptionFiles& operator=(const OfflineCaptionFiles&) = delete;
 
     Status open(ScreenId id);
-    bool isOpen(ScreenId id) const { return state_[screenIndex(id)].fd >= 0; }
+    bool isOpen(ScreenId id) const { return state_[screenIndex(id)].file != nullptr; }
     // Entry i of the playlist begins at each screen's ZimEnd; false beyond the table's 1024 entries.
     bool beginEntry(int entry);
     // Appends one record: the header gets PrevOffset and NextOffset here.
@@ -63,15 +65,12 @@ public:
 
 private:
     struct State {
-        int fd = -1;
-        bool failed = false;
+        std::unique_ptr<AtomicFile> file;
         uint32_t prev = kScriptTableBytes;
         uint32_t end = kScriptTableBytes;
         std::vector<uint32_t> scriptStart;
     };
     std::string path(ScreenId id) const;
-    bool close(ScreenId id, bool keep); // true when kept under its real name
-    bool writeAt(State& s, uint64_t offset, std::span<const uint8_t> bytes);
     std::string directory_;
     std::array<State, 3> state_;
 };

@@ -10,6 +10,22 @@
 
 namespace fs = std::filesystem;
 
+std::optional<std::string> usbDestinationRefusal(const std::string& destination)
+{
+    std::error_code ec;
+    const fs::path path(destination);
+    std::string why;
+    if (destination.empty())
+        why = "没有指定U盘";
+    else if (!path.is_absolute())
+        why = "“" + destination + "”不是完整的路径";
+    else if (!fs::is_directory(path, ec))
+        why = "“" + destination + "”不是已存在的文件夹";
+    else
+        return std::nullopt;
+    return "无法导入U盘：" + why + "。请选择或输入U盘所在的文件夹。";
+}
+
 bool copyFileReplacing(const std::string& source, const std::string& destination)
 {
     std::ifstream in(source, std::ios::binary);

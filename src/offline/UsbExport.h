@@ -4,6 +4,7 @@
 // wanted, removed from the destination.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 inline constexpr const char* kOfflineSeparator = "-----------------------------------------------";
@@ -13,6 +14,11 @@ struct UsbExportKinds {
     bool adverts = true;
     bool captions = true;
 };
+
+// Why the copy must not go to destination, or nothing when it may: only an existing folder named by an
+// absolute path is a destination. The drive box's first text "F:", like any relative path, would be a
+// folder under the working folder, written into and deleted from.
+std::optional<std::string> usbDestinationRefusal(const std::string& destination);
 
 // Copies source to destination through a temporary file beside it; all or nothing.
 bool copyFileReplacing(const std::string& source, const std::string& destination);

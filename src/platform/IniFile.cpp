@@ -76,7 +76,7 @@ std::optional<int32_t> parseInteger(std::string_view text)
     return v;
 }
 
-std::string errnoText(const std::string& path) { return path + ": " + std::strerror(errno); }
+std::string errnoText(const std::string& path) { return path + "：" + fileErrorReason(errno); }
 
 } // namespace
 

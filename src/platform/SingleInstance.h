@@ -1,6 +1,7 @@
 #pragma once
-// Only one copy of the program runs: an exclusive lock on a file named like the original mutex, held for
-// the life of the process and released by the system when it ends.
+// Only one copy of the program runs per user: an exclusive lock on a file named like the original mutex
+// and the user id, in a folder only that user can write, held for the life of the process and released
+// by the system when it ends. Another user's copy neither blocks nor is blocked.
 
 #include <string>
 
@@ -8,19 +9,24 @@ class SingleInstanceLock {
 public:
     enum class Outcome { Acquired, AlreadyRunning, Failed };
 
-    // Lock file "RunOnlyOneTellura" in $XDG_RUNTIME_DIR, else /tmp; folder may name another.
-    explicit SingleInstanceLock(std::string folder = defaultFolder());
+    // Lock file "RunOnlyOneTellura-<uid>" in folder.
+    explicit SingleInstanceLock(std::string folder = defaultFolder("/tmp"));
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
+    // A folder that is missing, a link or another user's fails.
     Outcome acquire();
+    // In Chinese, naming the lock file.
     const std::string& error() const { return error_; }
     const std::string& path() const { return path_; }
 
-    static std::string defaultFolder();
+    // $XDG_RUNTIME_DIR, the user's own; else "tellura-<uid>" in shared (a folder every user may write),
+    // made with mode 0700 when it is missing.
+    static std::string defaultFolder(const std::string& shared);
 
 private:
+    std::string folder_;
     std::string path_;
     std::string error_;
     int fd_ = -1;

@@ -1,5 +1,7 @@
 #include "app/ConfigFile.h"
 
+#include "FileFaults.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -247,10 +249,12 @@ TEST(ConfigFile, AFileThatCannotBeWrittenOrReadIsReportedAndLeftWhole)
 {
     WorkDir dir;
     const std::string path = dir.withFixture();
-    fs::create_directory(path + ".tmp"); // blocks the temporary file, also for root
-    const Status unwritable = writeConfig(path, knownState());
+    const Status unwritable = [&] {
+        filefaults::FileSizeLimit limit(16); // also for root
+        return writeConfig(path, knownState());
+    }();
     ASSERT_FALSE(unwritable.ok());
-    EXPECT_EQ(unwritable.error().rfind("设置未保存", 0), 0u) << unwritable.error();
+    EXPECT_EQ(unwritable.error().rfind("设置未保存，无法写入 " + path + "：", 0), 0u) << unwritable.error();
     EXPECT_EQ(bytesOf(path), bytesOf(kFixtures / "Config.ini"));
 
     // A folder in the file's place opens but cannot be read: defaults, and no write over it.

@@ -5,8 +5,11 @@
 #include "link/LedThread.h"
 #include "platform/Prompts.h"
 
+#include "FileFaults.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -133,10 +136,12 @@ TEST(ParamFile, FailureIsReportedAndKeepsThePreviousFile)
     thread.setCardServices(nullptr, &prompts, {});
     thread.ParamFileDirectory = dir.path.string();
     thread.WriteParamFile_h(256, 32, 1, 0, 0, 1);
-    fs::create_directory(dir.path / "cs_h.bin.tmp"); // the temporary file cannot be made, not even by root
-
-    thread.WriteParamFile_h(64, 16, 1, 0, 0, 1);
-    EXPECT_EQ(prompts.messageTexts().back(), "创建文件失败！请重启软件！");
+    {
+        filefaults::FileSizeLimit limit(100); // the 512 bytes cannot be written, not even by root
+        thread.WriteParamFile_h(64, 16, 1, 0, 0, 1);
+    }
+    EXPECT_EQ(prompts.messageTexts().back(), "创建文件失败！请重启软件！\n无法写入 " + (dir.path / "cs_h.bin").string() +
+                                                 "：" + std::strerror(EFBIG));
     EXPECT_EQ(readFile(dir.path / "cs_h.bin"), [] {
         auto b = buildCardParams(256, 32, 0, colourModeText(1), 0, 1, defaults());
         return std::vector<uint8_t>(b.begin(), b.end());
@@ -153,7 +158,9 @@ TEST(ParamFile, FolderThatCannotBeMadeIsReported)
     thread.setCardServices(nullptr, &prompts, {});
     thread.ParamFileDirectory = (dir.path / "blocker").string();
     thread.WriteParamFile_h(256, 32, 1, 0, 0, 1);
-    EXPECT_EQ(prompts.messageTexts(), (std::vector<std::string>{"创建文件失败！请重启软件！"}));
+    EXPECT_EQ(prompts.messageTexts(), (std::vector<std::string>{"创建文件失败！请重启软件！\n无法写入 " +
+                                                                 (dir.path / "blocker" / "cs_h.bin").string() +
+                                                                 "：文件夹不存在"}));
 }
 
 namespace {

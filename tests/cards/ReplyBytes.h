@@ -3,6 +3,7 @@
 
 #include "platform/Ansi.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -10,8 +11,8 @@
 inline std::vector<uint8_t> replyOf(const char* text, std::optional<uint8_t> seq = std::nullopt)
 {
     AnsiString gbk = utf8ToAnsiLossy(text);
-    std::vector<uint8_t> bytes{0xA1, 0xA1};
-    bytes.insert(bytes.end(), gbk.begin(), gbk.end());
+    std::vector<uint8_t> bytes(2 + gbk.size(), 0xA1);
+    std::copy(gbk.begin(), gbk.end(), bytes.begin() + 2);
     if (seq)
         bytes.push_back(*seq);
     return bytes;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace offlinetest;
 
 namespace {
@@ -183,9 +185,10 @@ TEST(OfflineFiles, AFileThatCannotBeCreatedStopsBeforeAnyRecordAndKeepsTheEarlie
     g.entries = {{"a.lrc", 2}};
     fs::create_directories(g.dir.path / "data");
     writeBytes(g.file("zim_h.bin"), {9, 9});
-    fs::create_directories(g.file("zim_s.bin.tmp")); // the vertical file's place is taken
+    fs::create_directories(g.file("zim_s.bin")); // the vertical file's place is taken
     g.run();
-    EXPECT_EQ(g.messages, std::vector<std::string>{"创建文件失败！请重启软件！"});
+    EXPECT_EQ(g.messages, std::vector<std::string>{"创建文件失败！请重启软件！\n无法写入 " + g.file("zim_s.bin").string() +
+                                                   "：" + std::strerror(EISDIR)});
     EXPECT_EQ(g.memo.lines, std::vector<std::string>{"循环播放列表生成脱机数据文件"});
     EXPECT_TRUE(g.titles.empty());
     EXPECT_FALSE(g.led.OfflineBuildMode);

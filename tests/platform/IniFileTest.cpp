@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "FileFaults.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -196,11 +198,11 @@ TEST(IniFile, FailedSaveKeepsTheOldFileAndSaysWhy)
     ScratchDir dir;
     const fs::path target = dir.path / "Config.ini";
     std::ofstream(target, std::ios::binary) << "[A]\r\nOld=1\r\n";
-    fs::create_directory(dir.path / "Config.ini.tmp"); // the temporary cannot be created (also as root)
 
+    filefaults::FileSizeLimit limit(2); // the new bytes cannot be written, also as root
     const Status saved = IniFile::fromBytes("[B]").save(target.string());
     ASSERT_FALSE(saved.ok());
-    EXPECT_NE(saved.error().find("Config.ini.tmp"), std::string::npos) << saved.error();
+    EXPECT_EQ(saved.error().rfind("无法写入 " + target.string() + "：", 0), 0u) << saved.error();
     EXPECT_EQ(fileBytes(target), "[A]\r\nOld=1\r\n");
 }
 

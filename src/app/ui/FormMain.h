@@ -307,6 +307,8 @@ public:
     void ToolButton4Click();
     void Timer_huiduTimer();
     std::string accessCodesPath() const;
+    // What a refused access code is told: "密码错误！", or that Access.ini is damaged and opens nothing.
+    std::string wrongCodeText() const;
     void wireParamCommands();
     // ---- end of the screen parameters ----
 
@@ -426,6 +428,7 @@ private:
     // Playback's view of the window.
     void wirePlayback();
     void buildMeters();
+    std::array<Bitmap, 2> shownMeters_; // the spectrum's and the level meter's pictures as last painted
     PlaybackOptions playbackOptions() override;
     bool connected() override;
     void menuSentClick() override;

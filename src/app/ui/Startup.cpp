@@ -13,6 +13,8 @@
 #include "cards/ui/FormParam.h"
 #include "offline/ui/FormJindu.h"
 #include "offline/ui/FormLogo.h"
+#include "platform/Prompts.h"
+#include "platform/SingleInstance.h"
 #include "render/ui/FormFont.h"
 #include "render/ui/FormPreview.h"
 #include "render/ui/FormTemp.h"
@@ -67,4 +69,12 @@ std::unique_ptr<AppWindows> createWindows(AppServices& services)
     w->MainForm->wireOffline();
     w->MainForm->wireAboutHandlers();
     return w;
+}
+
+std::string lockFailureText(const SingleInstanceLock& lock) { return "Tellura 无法启动：" + lock.error(); }
+
+int reportLockFailure(const SingleInstanceLock& lock, Prompts& prompts)
+{
+    prompts.message("信息", lockFailureText(lock), PromptIcon::Information);
+    return 2;
 }

@@ -4,6 +4,7 @@
 #include "app/ui/AppServices.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -22,6 +23,8 @@ class TjianceForm;
 class TPreviewForm;
 class Tkey_Form;
 class CardNet;
+class Prompts;
+class SingleInstanceLock;
 
 struct AppWindows {
     AppWindows();
@@ -49,6 +52,11 @@ struct AppWindows {
     // In the order of creation.
     std::vector<QWidget*> all() const;
 };
+
+// What a lock that could not be taken (not a second copy) says, on standard error and in a message box.
+std::string lockFailureText(const SingleInstanceLock& lock);
+// The message box, since a start from the desktop has no terminal. Returns the program's exit code.
+int reportLockFailure(const SingleInstanceLock& lock, Prompts& prompts);
 
 // Creates the main window and, unless its creation handler ended the program, the other fifteen windows.
 // Returns null when the program is to end at once.

@@ -160,6 +160,16 @@ void TMainForm::recordStop() { EButtonRecordStopClick(); }
 
 void TMainForm::metersDrawn()
 {
-    PaintBox2->update();
-    PaintBox3->update();
+    // A picture that did not change is not painted again: while nothing plays every tick draws the same
+    // meters, and each repaint would wake the main thread a second time for the display's answer.
+    auto show = [](QWidget* box, const Bitmap& picture, Bitmap& shown) {
+        if (picture == shown)
+            return;
+        shown = picture;
+        box->update();
+    };
+    if (SpectrumDisplay)
+        show(PaintBox2, SpectrumDisplay->bitmap(), shownMeters_[0]);
+    if (LevelMeter)
+        show(PaintBox3, LevelMeter->bitmap(), shownMeters_[1]);
 }

@@ -1,5 +1,6 @@
 #include "cards/ui/AccessCodes.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 
 #include <QByteArray>
@@ -14,6 +15,9 @@ namespace {
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 constexpr std::string_view kSection = "Access";
+constexpr mode_t kOwnerOnly = 0600;
+
+Status saveCodes(const IniFile& ini, const std::string& path) { return writeFileAtomically(path, ini.toBytes(), kOwnerOnly); }
 
 const char* keyPrefix(ParamAccess level) { return level == ParamAccess::Full ? "Full" : "Restricted"; }
 
@@ -94,11 +98,13 @@ AccessCodes AccessCodes::load(const std::string& path)
     if (!std::filesystem::exists(path, ec)) {
         writeEntry(ini, ParamAccess::Full, kDefaultFullCode, kAccessIterations);
         writeEntry(ini, ParamAccess::Restricted, kDefaultRestrictedCode, kAccessIterations);
-        (void)ini.save(path); // a folder that cannot be written still gets the default codes for this run
+        (void)saveCodes(ini, path); // a folder that cannot be written still gets the default codes for this run
     } else {
         Result<IniFile> stored = IniFile::load(path);
-        if (!stored)
+        if (!stored) {
+            codes.damaged_ = true;
             return codes;
+        }
         ini = std::move(stored.value());
     }
     auto read = [&](ParamAccess level) {
@@ -107,10 +113,12 @@ AccessCodes AccessCodes::load(const std::string& path)
         e.salt = fromHex(ini.readString(kSection, prefix + "Salt", ""));
         e.hash = fromHex(ini.readString(kSection, prefix + "Hash", ""));
         e.iterations = ini.readInteger(kSection, prefix + "Iterations", 0);
-        return e.valid() ? e : Entry{};
+        return e;
     };
     codes.full_ = read(ParamAccess::Full);
     codes.restricted_ = read(ParamAccess::Restricted);
+    // A hand-edited entry must neither make the prompt derive for ever nor leave one level open alone.
+    codes.damaged_ = !codes.full_.valid() || !codes.restricted_.valid();
     return codes;
 }
 
@@ -120,6 +128,9 @@ Status AccessCodes::setCode(const std::string& path, ParamAccess level, const st
         return Status::failure("no such access level");
     if (code.empty())
         return Status::failure("an access code must not be empty");
+    if (iterations < kMinAccessIterations || iterations > kMaxAccessIterations)
+        return Status::failure("the iterations must lie from " + std::to_string(kMinAccessIterations) + " to " +
+                               std::to_string(kMaxAccessIterations));
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         (void)load(path); // the other level starts from its default code
@@ -127,15 +138,20 @@ Status AccessCodes::setCode(const std::string& path, ParamAccess level, const st
     if (!ini)
         return Status::failure(ini.error());
     writeEntry(ini.value(), level, code, iterations);
-    return ini->save(path);
+    return saveCodes(ini.value(), path);
 }
 
 bool AccessCodes::matches(ParamAccess level, const std::string& answer) const
 {
     const Entry& e = level == ParamAccess::Full ? full_ : restricted_;
-    if (level == ParamAccess::None || answer.empty() || !e.valid())
+    if (level == ParamAccess::None || answer.empty() || damaged_)
         return false;
     return sameBytes(pbkdf2Sha256(folded(answer), e.salt, e.iterations, static_cast<int>(e.hash.size())), e.hash);
+}
+
+std::string AccessCodes::damagedText(const std::string& path)
+{
+    return "访问码文件 " + path + " 已损坏，无法打开。请用 tellura-access 重新设置访问码。";
 }
 
 ParamAccess AccessCodes::check(const std::string& answer) const

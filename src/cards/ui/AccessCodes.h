@@ -1,7 +1,7 @@
 #pragma once
 // The two access codes of the screen-parameter dialog, kept as settings of the installation in
 // AppDir/Access.ini: per level a random salt and PBKDF2-HMAC-SHA256 of the case-folded code, never the
-// code itself. A missing file is created with the default codes.
+// code itself, readable by its owner alone. A missing file is created with the default codes.
 
 #include "platform/Result.h"
 
@@ -14,6 +14,9 @@ enum class ParamAccess { None, Restricted, Full };
 inline constexpr const char* kDefaultFullCode = "520";
 inline constexpr const char* kDefaultRestrictedCode = "123";
 inline constexpr int kAccessIterations = 100000;
+// Fewer rounds make the 1000 codes quick to try from a copy of the file; more freeze the prompt.
+inline constexpr int kMinAccessIterations = 10000;
+inline constexpr int kMaxAccessIterations = 1000000;
 
 // PBKDF2 with HMAC-SHA256.
 std::vector<unsigned char> pbkdf2Sha256(const std::string& password, const std::vector<unsigned char>& salt,
@@ -23,10 +26,11 @@ class AccessCodes {
 public:
     static std::string filePath(const std::string& appDir) { return appDir + "Access.ini"; }
 
-    // Reads the file, creating it with the default codes when it is missing. An unreadable file or a
-    // level without a well-formed entry gives that level no code at all (nothing opens it).
+    // Reads the file, creating it with the default codes when it is missing. An unreadable file, or a
+    // level without a well-formed entry, is a damaged file: nothing opens.
     static AccessCodes load(const std::string& path);
-    // Stores a new code for the level (Restricted or Full), keeping the other level's entry.
+    // Stores a new code for the level (Restricted or Full), keeping the other level's entry; the
+    // iterations must lie from kMinAccessIterations to kMaxAccessIterations.
     static Status setCode(const std::string& path, ParamAccess level, const std::string& code,
                           int iterations = kAccessIterations);
 
@@ -35,16 +39,20 @@ public:
     ParamAccess check(const std::string& answer) const;
     // Whether the answer is the code of exactly this level (the restricted one also opens other commands).
     bool matches(ParamAccess level, const std::string& answer) const;
+    bool damaged() const { return damaged_; }
+    // What the prompt says instead of a wrong code's message when the file is damaged.
+    static std::string damagedText(const std::string& path);
 
 private:
     struct Entry {
         std::vector<unsigned char> salt, hash;
         int iterations = 0;
-        // A hand-edited entry must not make the prompt derive for ever.
         bool valid() const
         {
-            return !salt.empty() && hash.size() == 32 && iterations > 0 && iterations <= 10'000'000;
+            return !salt.empty() && hash.size() == 32 && iterations >= kMinAccessIterations &&
+                   iterations <= kMaxAccessIterations;
         }
     };
     Entry full_, restricted_;
+    bool damaged_ = false;
 };

@@ -30,6 +30,14 @@ constexpr const char* kNotConnected = "未连接屏幕，请先点连接按钮�
 
 std::string TMainForm::accessCodesPath() const { return AccessCodes::filePath(AppDir); }
 
+std::string TMainForm::wrongCodeText() const
+{
+    const std::string path = accessCodesPath();
+    // A missing file is not damaged; loading it here would only make the default codes again.
+    const bool damaged = fileExists(path) && AccessCodes::load(path).damaged();
+    return damaged ? AccessCodes::damagedText(path) : "密码错误！";
+}
+
 void TMainForm::wireParamCommands()
 {
     if (!Windows || !LedThread)
@@ -127,7 +135,7 @@ void TMainForm::MenuScreenParamClick()
     const ParamAccess level = AccessCodes::load(accessCodesPath()).check(answer);
     if (level == ParamAccess::None) {
         if (!answer.empty())
-            Services.prompts.message("信息", "密码错误！", PromptIcon::Information);
+            Services.prompts.message("信息", wrongCodeText(), PromptIcon::Information);
         return;
     }
     TParamForm& param = *Windows->ParamForm;

@@ -145,7 +145,7 @@ void TtuojiForm::clearMemo()
 
 QStringList TtuojiForm::lines() const { return memoEmpty_ ? QStringList{} : Memo1->toPlainText().split('\n'); }
 
-void TtuojiForm::runCommand(const std::function<void()>& transfer)
+void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::optional<std::string>& refusal)
 {
     if (!Main || !Main->LedThread)
         return;
@@ -153,6 +153,11 @@ void TtuojiForm::runCommand(const std::function<void()>& transfer)
     // sharing the packet buffer and the sequence with the offline senders.
     if (Main->Connected == 1) {
         Main->Services.prompts.message("信息", "请先断开与字幕机的连接。", PromptIcon::Information);
+        return;
+    }
+    // Before the generation, so nothing at all is copied or deleted.
+    if (refusal) {
+        Main->Services.prompts.message("信息", *refusal, PromptIcon::Information);
         return;
     }
     // The buttons, and the control bar's connect, stay off while the generation and the senders let
@@ -203,5 +208,5 @@ void TtuojiForm::ButtonUpanClick()
         exportOfflineFiles(Main->LedThread->DataDirectory(), ComboBox1->currentText().toStdString(),
                            {CheckBox_cs->isChecked(), CheckBox_gg->isChecked(), CheckBox_zm->isChecked()},
                            [this](const std::string& line) { appendLine(QString::fromStdString(line)); });
-    });
+    }, usbDestinationRefusal(ComboBox1->currentText().toStdString()));
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void runCommand(const std::function<void()>& transfer);
+    // refusal, when given, is told instead of running anything.
+    void runCommand(const std::function<void()>& transfer, const std::optional<std::string>& refusal = std::nullopt);
     bool memoEmpty_ = true;
 };

@@ -106,7 +106,7 @@ void TMainForm::MenuBackImageClick()
     if (!entry || entry->empty())
         return;
     if (!checkRestrictedAccess(*entry)) {
-        Services.prompts.message("信息", "密码错误！", PromptIcon::Information);
+        Services.prompts.message("信息", wrongCodeText(), PromptIcon::Information);
         return;
     }
 

@@ -133,7 +133,7 @@ void TMainForm::MenuBackTextClick()
     const std::string answer = Services.prompts.input("密码", "请输入密码：", "", true).value_or("");
     if (!checkRestrictedAccess(answer)) {
         if (!answer.empty())
-            Services.prompts.message(kInfo, "密码错误！", PromptIcon::Information);
+            Services.prompts.message(kInfo, wrongCodeText(), PromptIcon::Information);
         return;
     }
     if (!runAdvertDialog(Services.prompts, *Windows->TempForm, *this, "设置脱机文字"))

@@ -5,6 +5,8 @@
 #include "render/ui/FormFont.h"
 #include "render/ui/FormTemp.h"
 
+#include "FileFaults.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -107,9 +109,11 @@ TEST(SettingsSteps, AnUnwritableFileIsReportedAndLeftWhole)
     AppWindows* w = app.start();
     ASSERT_NE(w, nullptr);
     w->MainForm->show();
-    std::filesystem::create_directory(ini + ".tmp"); // the save's temporary file cannot be made
     w->MainForm->LightLevel = 9;
-    w->MainForm->FormClose();
+    {
+        filefaults::FileSizeLimit limit(16); // the save cannot be written, also as root
+        w->MainForm->FormClose();
+    }
     ASSERT_EQ(app.prompts.records.size(), 1u);
     EXPECT_EQ(app.prompts.records[0].title, "信息");
     EXPECT_EQ(readConfig(ini).LightLevel, 7);

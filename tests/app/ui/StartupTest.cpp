@@ -1,10 +1,14 @@
 #include "app/ui/AppFixture.h"
 #include "app/ui/FormMain.h"
+#include "app/ui/Startup.h"
 #include "captions/ui/Form_key.h"
 #include "link/LedThread.h"
+#include "platform/Prompts.h"
 #include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <QApplication>
 #include <QProcess>
@@ -119,7 +123,32 @@ TEST(Startup, SecondCopyEndsAtOnceSilentlyWithZero)
 
 TEST(Startup, UncreatableLockIsReportedNotTakenForASecondCopy)
 {
-    ProgramRun r = runProgram("/nonexistent-tellura-runtime");
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_TRUE(r.err.contains("RunOnlyOneTellura")) << r.err.toStdString();
+    // A runtime folder that neither the program nor Qt can make: its parent is a plain file.
+    const fs::path blocker = fs::temp_directory_path() / ("tellura-nolock-" + std::to_string(getpid()));
+    std::ofstream(blocker) << "x";
+    const std::string runtime = (blocker / "runtime").string();
+    SingleInstanceLock lock(runtime);
+    ASSERT_EQ(lock.acquire(), SingleInstanceLock::Outcome::Failed);
+    FakePrompts prompts;
+    EXPECT_EQ(reportLockFailure(lock, prompts), 2);
+    ASSERT_EQ(prompts.records.size(), 1u) << "a start from the desktop has no terminal";
+    EXPECT_EQ(prompts.records[0].title, "信息");
+    EXPECT_EQ(prompts.records[0].text, "Tellura 无法启动：无法创建单实例锁文件 " + lock.path() + "：文件夹不存在");
+
+    // The program says it on standard error too and then waits in that message box: no second copy's exit.
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.setReadChannel(QProcess::StandardError);
+    p.start(TELLURA_BINARY, {});
+    QByteArray said;
+    while (!said.contains("RunOnlyOneTellura") && p.waitForReadyRead(20000))
+        said += p.readAllStandardError();
+    EXPECT_TRUE(said.contains("RunOnlyOneTellura")) << said.toStdString();
+    EXPECT_FALSE(p.waitForFinished(300));
+    p.kill();
+    p.waitForFinished();
+    fs::remove(blocker);
 }

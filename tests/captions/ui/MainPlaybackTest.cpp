@@ -210,6 +210,40 @@ TEST_F(MainPlayback, ThePaintBoxesShowTheMetersLastPictures)
     }
 }
 
+TEST_F(MainPlayback, IdleTicksPaintNothingUntilAMeterChanges)
+{
+    // Counts the paints of both meters.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    form->show();
+    tick(); // the first picture of the idle meters
+    QApplication::processEvents();
+    form->PaintBox2->installEventFilter(&counter);
+    form->PaintBox3->installEventFilter(&counter);
+
+    for (int i = 0; i < 5; ++i) {
+        tick();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(counter.paints, 0) << "nothing plays: the meters stay as they are";
+
+    mp3("song.mp3", 10);
+    add(file("song.lrc", {"[00:01.00]one"}));
+    form->CButtonPlay->click();
+    stream().spectrum[5] = 0.2f;
+    stream().level = (16384u << 16) | 32768u;
+    for (int i = 0; i < 15; ++i)
+        tick();
+    QApplication::processEvents();
+    EXPECT_GE(counter.paints, 2) << "both meters show the music";
+}
+
 // Run by hand (--gtest_also_run_disabled_tests) to look at the main window while a lyric file plays on the
 // silent device.
 TEST(MainPlaybackLook, DISABLED_Screenshot)

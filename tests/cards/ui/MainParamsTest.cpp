@@ -55,8 +55,8 @@ TEST_F(ParamApp, AccessPromptDecidesTheLevel)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(AccessCodes::setCode(main->accessCodesPath(), ParamAccess::Full, row.full, 1000));
-        ASSERT_TRUE(AccessCodes::setCode(main->accessCodesPath(), ParamAccess::Restricted, row.restricted, 1000));
+        ASSERT_TRUE(AccessCodes::setCode(main->accessCodesPath(), ParamAccess::Full, row.full, kMinAccessIterations));
+        ASSERT_TRUE(AccessCodes::setCode(main->accessCodesPath(), ParamAccess::Restricted, row.restricted, kMinAccessIterations));
         app.prompts.records.clear();
         app.prompts.inputAnswers = {row.answer};
         int shown = 0;
@@ -109,9 +109,31 @@ TEST_F(ParamApp, DefaultCodesAreCreatedAndKeptOnlyAsHashes)
     EXPECT_FALSE(main->checkRestrictedAccess(kDefaultFullCode));
 }
 
+TEST_F(ParamApp, ADamagedCodesFileOpensNothingAndSaysSoOnce)
+{
+    const std::string path = main->accessCodesPath();
+    ASSERT_TRUE(AccessCodes::setCode(path, ParamAccess::Full, "520", kMinAccessIterations));
+    std::string text = readBytes(path);
+    const size_t at = text.find("FullIterations=");
+    text.replace(at, text.find('\r', at) - at, "FullIterations=10000000");
+    writeBytes(path, text);
+
+    int shown = 0;
+    app.prompts.modalScript = [&](QDialog&) { return ++shown, 0; };
+    for (const std::string& code : {std::string("520"), std::string(kDefaultRestrictedCode)}) {
+        app.prompts.records.clear();
+        app.prompts.inputAnswers = {code};
+        main->MenuScreenParamClick();
+        EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{AccessCodes::damagedText(path)});
+    }
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(main->checkRestrictedAccess(kDefaultRestrictedCode));
+    EXPECT_EQ(main->wrongCodeText(), AccessCodes::damagedText(path));
+}
+
 TEST_F(ParamApp, ConfirmedDialogTakesTheControlsWithTextDirectionsAndApplies)
 {
-    ASSERT_TRUE(AccessCodes::setCode(main->accessCodesPath(), ParamAccess::Full, "520", 1000));
+    ASSERT_TRUE(AccessCodes::setCode(main->accessCodesPath(), ParamAccess::Full, "520", kMinAccessIterations));
     app.prompts.inputAnswers = {std::string("520")};
     app.prompts.modalScript = [&](QDialog& dialog) {
         dialog.show(); // activation shows the working copy on page "常规"

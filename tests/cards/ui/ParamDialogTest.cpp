@@ -6,10 +6,13 @@
 #include "captions/CaptionTestFiles.h"
 #include "link/LedThread.h"
 
+#include "FileFaults.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QAction>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -187,7 +190,7 @@ TEST(AccessCodes, ChangedCodeKeepsTheOtherLevelAndBrokenEntriesOpenNothing)
 {
     TempFolder dir;
     const std::string path = dir.file("Access.ini");
-    ASSERT_TRUE(AccessCodes::setCode(path, ParamAccess::Full, "Xy9", 1000));
+    ASSERT_TRUE(AccessCodes::setCode(path, ParamAccess::Full, "Xy9", kMinAccessIterations));
     AccessCodes codes = AccessCodes::load(path);
     EXPECT_EQ(codes.check("xY9"), ParamAccess::Full);
     EXPECT_EQ(codes.check(kDefaultFullCode), ParamAccess::None);
@@ -204,4 +207,67 @@ TEST(AccessCodes, ChangedCodeKeepsTheOtherLevelAndBrokenEntriesOpenNothing)
     codes = AccessCodes::load(path);
     EXPECT_EQ(codes.check("xY9"), ParamAccess::None);
     EXPECT_EQ(codes.check(kDefaultRestrictedCode), ParamAccess::None);
+}
+
+TEST(AccessCodes, TheFileIsTheOwnersAloneAfterCreationAndAfterTelluraAccess)
+{
+    TempFolder dir;
+    const std::string path = dir.file("Access.ini");
+    auto mode = [&] { return std::filesystem::status(path).permissions() & std::filesystem::perms::all; };
+    const auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+    AccessCodes::load(path);
+    EXPECT_EQ(mode(), ownerOnly) << "made with the default codes";
+
+    std::filesystem::permissions(path, std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add); // as an earlier version left it
+    QProcess tool;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("TELLURA_HOME", QString::fromStdString(dir.file("")));
+    tool.setProcessEnvironment(env);
+    tool.start(QString::fromStdString((std::filesystem::path(TELLURA_BINARY).parent_path() / "tellura-access").string()),
+               {"restricted"});
+    tool.write("468\n468\n");
+    tool.closeWriteChannel();
+    ASSERT_TRUE(tool.waitForFinished(20000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(mode(), ownerOnly);
+    EXPECT_EQ(AccessCodes::load(path).check("468"), ParamAccess::Restricted);
+}
+
+TEST(AccessCodes, AnIterationCountOutsideTheSaneRangeIsADamagedFile)
+{
+    TempFolder dir;
+    const std::string path = dir.file("Access.ini");
+    ASSERT_TRUE(AccessCodes::setCode(path, ParamAccess::Full, "520", kMinAccessIterations));
+    const std::string sane = readBytes(path);
+    for (const char* count : {"9999", "1000001", "10000000"}) {
+        SCOPED_TRACE(count);
+        std::string text = sane;
+        const size_t at = text.find("RestrictedIterations=");
+        text.replace(at, text.find('\r', at) - at, std::string("RestrictedIterations=") + count);
+        writeBytes(path, text);
+        const AccessCodes codes = AccessCodes::load(path);
+        EXPECT_TRUE(codes.damaged());
+        EXPECT_EQ(codes.check("520"), ParamAccess::None) << "nothing opens, not even the level left whole";
+        EXPECT_EQ(codes.check(kDefaultRestrictedCode), ParamAccess::None);
+    }
+    EXPECT_FALSE(AccessCodes::setCode(path, ParamAccess::Full, "520", kMaxAccessIterations + 1));
+}
+
+TEST(AccessCodes, ALinkedCodesFileKeepsItsLinkAndAFailedSaveIsNamed)
+{
+    TempFolder dir;
+    const filefaults::LinkedTarget target(dir.file(""), "Access.ini", "[Access]\r\n");
+    ASSERT_TRUE(AccessCodes::setCode(target.path(), ParamAccess::Full, "520", kMinAccessIterations));
+    target.expectSaved();
+
+    filefaults::put(target.real, "[Access]\r\n");
+    Status failed = [&] {
+        filefaults::FileSizeLimit limit(4);
+        return AccessCodes::setCode(target.path(), ParamAccess::Full, "520", kMinAccessIterations);
+    }();
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().rfind("无法写入 " + target.path() + "：", 0), 0u) << failed.error();
+    target.expectUnchanged();
 }

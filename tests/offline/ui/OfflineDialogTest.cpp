@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,6 +205,41 @@ TEST_F(OfflineApp, NetworkSendWritesAdvertAndCaptionsIntoTheCardsFlash)
     expected.push_back(kSep);
     EXPECT_EQ(memo(), expected);
     EXPECT_TRUE(sim.received().empty());
+    dialog->hide();
+}
+
+TEST_F(OfflineApp, UsbCopyGoesOnlyToAnExistingFolderNamedInFull)
+{
+    start();
+    playlist();
+    // A relative name would be a folder under the working folder: make both there, each with an old file.
+    const fs::path work = app.home() / "work";
+    for (const char* folder : {"F:", "stick"}) {
+        fs::create_directories(work / folder);
+        std::ofstream(work / folder / "cs_h.bin") << "old";
+    }
+    std::ofstream(app.home() / "plain") << "a file";
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(work.string()));
+
+    dialog->show();
+    dialog->CheckBox_cs->setChecked(false); // an unticked kind would be deleted at the destination
+    for (const std::string& destination : {std::string("F:"), std::string("stick"), home() + "missing",
+                                           home() + "plain", std::string()}) {
+        SCOPED_TRACE(destination);
+        app.prompts.records.clear();
+        dialog->ComboBox1->setEditText(QString::fromStdString(destination));
+        dialog->ButtonUpan->click();
+        EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{*usbDestinationRefusal(destination)});
+        EXPECT_EQ(app.prompts.records.at(0).title, "信息");
+        EXPECT_TRUE(memo().empty()) << "refused before the generation";
+    }
+    for (const char* folder : {"F:", "stick"}) {
+        EXPECT_EQ(std::distance(fs::directory_iterator(work / folder), fs::directory_iterator()), 1) << "nothing copied";
+        EXPECT_EQ(readBytes(work / folder / "cs_h.bin"), (std::vector<uint8_t>{'o', 'l', 'd'})) << "nothing deleted";
+    }
+    EXPECT_FALSE(fs::exists(app.home() / "missing"));
+    QDir::setCurrent(before);
     dialog->hide();
 }
 

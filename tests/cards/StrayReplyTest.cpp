@@ -1,0 +1,96 @@
+// Replies that reach a waiting sender on loopback but are not its answer: they are read while it waits and
+// leave its acknowledgement clear, so it goes on looking until its own answer arrives.
+
+#include "cardsim/CardSim.h"
+#include "cards/CardNet.h"
+#include "cards/ReplyBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A card that is not really there: a socket on its own loopback address that sends the bytes it is given.
+class FakeCard {
+public:
+    explicit FakeCard(const char* address)
+    {
+        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        inet_pton(AF_INET, address, &a.sin_addr);
+        bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~FakeCard() { ::close(fd_); }
+    bool bound() const { return bound_; }
+
+    void send(const std::vector<uint8_t>& bytes, uint16_t port) const
+    {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+
+private:
+    int fd_ = -1;
+    bool bound_ = false;
+};
+
+} // namespace
+
+TEST(StrayReply, ArrivingDuringTheWaitDoesNotAcknowledgeIt)
+{
+    // The vertical screen awaits the frame data with sequence 7; flash replies carry the horizontal
+    // screen's sequence, 9.
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> stray;
+    };
+    const Row rows[] = {
+        {"the sequence before", replyOf("写入sram成功", 6)},
+        {"the horizontal screen's sequence in an sram reply", replyOf("写入sram成功", 9)},
+        {"a flash reply with the screen's own sequence", replyOf("写入flash成功", 7)},
+        {"another command's answer", replyOf("交换成功", 7)},
+        {"the text without its sequence byte", replyOf("写入sram成功")},
+        {"the text cut short", replyOf("写入sram成")},
+    };
+    const FakeCard other("127.0.0.3"), own("127.0.0.2");
+    ASSERT_TRUE(other.bound() && own.bound());
+
+    for (const Row& row : rows) {
+        CardTables tables;
+        CardNetConfig config;
+        config.localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
+        config.destination = "127.0.0.250"; // nobody listens there: every reply comes from the fake cards
+        config.hostPorts = {cardsim::freeUdpPort(), cardsim::freeUdpPort(), cardsim::freeUdpPort()};
+        const uint16_t port = config.hostPorts[1];
+        std::unique_ptr<CardNet> net;
+        // Another card's stray reply is already waiting at the socket when the first pause begins; the
+        // screen's own answer comes at the third.
+        int pauses = 0;
+        config.pause = [&](ScreenLink& link, int ms) {
+            ++pauses;
+            if (pauses == 1)
+                other.send(row.stray, port);
+            if (pauses == 3)
+                own.send(replyOf("写入sram成功", 7), port);
+            net->PauseForReply(link, ms);
+        };
+        net = std::make_unique<CardNet>(tables, config);
+        ASSERT_TRUE(net->OpenEndpoint(ScreenId::Vertical));
+        net->ScreenLink_h().ExpectedSeq = 9;
+        net->ScreenLink_s().ExpectedSeq = 7;
+        net->ScreenLink_s().arm(ReplyCode::DataWritten);
+
+        const CardNet::Looks looks = net->LookForReply(ScreenId::Vertical, 25, 1);
+        EXPECT_TRUE(looks.acknowledged) << row.name;
+        EXPECT_EQ(looks.count, 3) << row.name << ": only the answer at the third pause acknowledges";
+        EXPECT_FALSE(net->ScreenLink_h().Acknowledged) << row.name;
+    }
+}
