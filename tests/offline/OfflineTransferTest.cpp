@@ -1,10 +1,14 @@
 // Caption and advert files written into the flash of simulated cards on loopback.
 
+#include "FileFaults.h"
 #include "OfflineTestSupport.h"
 #include "link/LinkRig.h"
 #include "offline/OfflineReport.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace offlinetest;
 using linktest::cardLine;
@@ -235,12 +239,15 @@ TEST(OfflineAdvertTransfer, LargestAdvertFillsTheAreaAndOneByteMoreIsRefused)
     rig.prompts.records.clear();
     rig.led->LedBitmap_h().resize(8, 4000);
     {
-        FileSizeLimit limit(1000);
+        filefaults::FileSizeLimit limit(1000);
         rig.led->SendOfflineAdvert_h();
     }
-    EXPECT_EQ(rig.prompts.messageTexts(), std::vector<std::string>{"创建文件失败！请重启软件！"});
+    EXPECT_EQ(rig.prompts.messageTexts(), std::vector<std::string>{"创建文件失败！请重启软件！\n无法写入 " +
+                                                                   (rig.dir.path / "gg_h.bin").string() + "：" +
+                                                                   std::strerror(EFBIG)});
     EXPECT_EQ(readBytes(rig.dir.path / "gg_h.bin"), file);
-    EXPECT_EQ(fileNames(rig.dir.path), std::vector<std::string>{"gg_h.bin"}) << "no temporary file left";
+    EXPECT_EQ(filefaults::namesIn(rig.dir.path), std::set<std::string>{"gg_h.bin"})
+        << "no temporary file left";
     EXPECT_TRUE(rig.sim->received().empty());
 }
 

@@ -182,6 +182,10 @@ TEST(IniFile, SaveReplacesTheFileAndLeavesNoTemporary)
     std::ofstream(target, std::ios::binary) << "[A]\r\nOld=1\r\n";
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
+    // A longer temporary file of the old fixed name, as a crash of an earlier version could leave it.
+    const std::string stale(200, 'x');
+    std::ofstream(dir.path / "Config.ini.tmp", std::ios::binary) << stale;
+
     auto ini = IniFile::load(target.string());
     ASSERT_TRUE(ini.ok()) << ini.error();
     ini.value().writeInteger("A", "New", 2);
@@ -190,7 +194,9 @@ TEST(IniFile, SaveReplacesTheFileAndLeavesNoTemporary)
     EXPECT_EQ(fileBytes(target), "[A]\r\nOld=1\r\nNew=2\r\n");
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(fileBytes(dir.path / "Config.ini.tmp"), stale) << "the stale file is left alone";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2)
+        << "no temporary file of ours left";
 }
 
 TEST(IniFile, FailedSaveKeepsTheOldFileAndSaysWhy)
