@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/QtPrompts.h"
+#include "platform/ui/QtTranslation.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Tellura");
     // Closing the main window ends the program even while the control bar is still shown.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const std::string error = installQtChineseTexts(); !error.empty())
+        std::fprintf(stderr, "tellura: %s\n", error.c_str());
 
     QtPrompts prompts;
     if (locked == SingleInstanceLock::Outcome::Failed)
@@ -38,9 +41,12 @@ int main(int argc, char** argv)
         if (!windows)
             return 0;
         windows->MainForm->show();
-        // For bench/startup-time: end as soon as the main window has been shown.
+        // For bench/startup-time: end as soon as the main window has been shown. For scripts/test: close
+        // it then as the operator would, which writes the settings.
         if (qEnvironmentVariableIsSet("TELLURA_QUIT_WHEN_SHOWN"))
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        else if (qEnvironmentVariableIsSet("TELLURA_CLOSE_WHEN_SHOWN"))
+            QTimer::singleShot(0, windows->MainForm.get(), &QWidget::close);
         return app.exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "Tellura", QString::fromStdString(e.what()));

@@ -10,8 +10,6 @@ namespace {
 
 constexpr std::string_view kIdeographicSpace = "\xA1\xA1"; // "　" in GBK
 
-bool givesLyricRow(const AnsiString& line) { return !FillLrcRows({line}).empty(); }
-
 } // namespace
 
 AnsiString importScriptLine(std::string_view gbk)
@@ -49,7 +47,7 @@ int sourceLineOf(const CaptionRow& row)
 int rowOfSourceLine(const CaptionRows& rows, int line)
 {
     for (size_t i = 0; i < rows.size(); ++i)
-        if (sourceLineOf(rows[i]) == line)
+        if (rows[i].line >= line)
             return static_cast<int>(i);
     return -1;
 }
@@ -58,7 +56,7 @@ int insertSourceLine(CaptionLines& lines, const CaptionRows& rows, int selectedR
 {
     int at = static_cast<int>(lines.size());
     if (selectedRow >= 0 && selectedRow < static_cast<int>(rows.size())) {
-        const int line = sourceLineOf(rows[selectedRow]);
+        const int line = rows[selectedRow].line;
         if (line >= 0 && line < at)
             at = line;
     }
@@ -76,56 +74,20 @@ std::optional<int> deleteSourceLine(CaptionLines& lines, int k)
     return k < static_cast<int>(lines.size()) ? k : k - 1;
 }
 
-int lyricLineOfRow(const CaptionLines& lines, int row)
-{
-    if (row < 0)
-        return -1;
-    int seen = 0;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (givesLyricRow(lines[i]) && seen++ == row)
-            return static_cast<int>(i);
-    return -1;
-}
-
-void renumberRows(CaptionRows& rows)
-{
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i].number = static_cast<int>(i) + 1;
-}
-
-int insertLyricRow(CaptionLines& lines, CaptionRows& rows, int selectedRow, const AnsiString& text)
-{
-    const bool inFront = selectedRow >= 0 && selectedRow < static_cast<int>(rows.size());
-    const int at = inFront ? selectedRow : 0;
-    int line = inFront ? lyricLineOfRow(lines, selectedRow) : 0;
-    if (line < 0)
-        line = static_cast<int>(lines.size());
-    lines.insert(lines.begin() + line, text);
-    rows.insert(rows.begin() + at, CaptionRow{0, text, {}});
-    renumberRows(rows);
-    return at;
-}
-
-void modifyLyricRow(CaptionLines& lines, CaptionRows& rows, int row, const AnsiString& text, const AnsiString& tag)
+bool replaceLyricLine(CaptionLines& lines, CaptionRows& rows, int row, AnsiString newLine)
 {
     if (row < 0 || row >= static_cast<int>(rows.size()))
-        return;
-    const int line = lyricLineOfRow(lines, row);
-    rows[row].text = text;
-    rows[row].key = tag;
-    if (line >= 0)
-        lines[line] = tag + text;
-}
-
-void deleteLyricRow(CaptionLines& lines, CaptionRows& rows, int row)
-{
-    if (row < 0 || row >= static_cast<int>(rows.size()))
-        return;
-    const int line = lyricLineOfRow(lines, row);
-    if (line >= 0)
-        lines.erase(lines.begin() + line);
-    rows.erase(rows.begin() + row);
-    renumberRows(rows);
+        return false;
+    const int line = rows[row].line;
+    if (line < 0 || line >= static_cast<int>(lines.size()))
+        return false;
+    lines[line] = std::move(newLine);
+    if (std::optional<CaptionRow> rebuilt = lyricRowOf(lines[line], line, rows[row].number)) {
+        rows[row] = std::move(*rebuilt);
+        return true;
+    }
+    rows = FillLrcRows(lines);
+    return false;
 }
 
 AnsiString recordingStamp(int64_t wholeSeconds)
@@ -138,8 +100,3 @@ AnsiString recordingStamp(int64_t wholeSeconds)
     return text;
 }
 
-void stampLyricRow(CaptionLines& lines, CaptionRows& rows, int row, const AnsiString& stamp)
-{
-    if (row >= 0 && row < static_cast<int>(rows.size()))
-        modifyLyricRow(lines, rows, row, AnsiString(rows[row].text), stamp);
-}

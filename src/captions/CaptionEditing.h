@@ -2,10 +2,9 @@
 // Edits of the open caption file: what import, insert, modify, delete and the recorded time stamps do to
 // the caption lines and rows. The main window's buttons only ask the operator and apply these.
 //
-// Project and text rows find their source line by their key. A lyric row stands for the line that gives
-// it: right after loading that is the line at the row's own position, and counting only the lines that
-// give a row keeps the two in step also after an import or a full-text edit left header tags or empty
-// lines behind.
+// Every row carries the index of the line it was built from, and the rows are always what the builder of
+// the file's kind makes of the lines, so an edit of a row changes the line that row shows whatever lines
+// give no row (a lyric file's header tags and empty lines) or several rows (automatic paragraphs).
 
 #include "captions/CaptionRows.h"
 
@@ -20,28 +19,19 @@ CaptionLines importScript(const std::vector<AnsiString>& lines);
 
 // The source line index a project or text row's key names; -1 when the key is no index.
 int sourceLineOf(const CaptionRow& row);
-// The first row whose key is the given source line index; -1 when none.
+// The first row built from the given line or, when that line gives no row, from a later one; -1 when none.
 int rowOfSourceLine(const CaptionRows& rows, int line);
 
-// Project and text files. The new line goes in front of the selected row's source line, or at the end
-// when there is no row; returns its index.
+// The new line goes in front of the selected row's line, or at the end when there is no row; returns its
+// index. The rows are to be built again.
 int insertSourceLine(CaptionLines& lines, const CaptionRows& rows, int selectedRow, const AnsiString& text);
 // Removes line k; returns the line whose first row is to be selected (k, or k - 1 when k was the last),
-// nothing when no line is left or k is no line.
+// nothing when no line is left or k is no line. The rows are to be built again.
 std::optional<int> deleteSourceLine(CaptionLines& lines, int k);
 
-// Lyric files. The index of the line that gives row `row`; -1 when no line gives it.
-int lyricLineOfRow(const CaptionLines& lines, int row);
-// A new row with an empty key in front of the selected one (the first row when there are none), its
-// text put into the lines at the same place; returns the new row's index.
-int insertLyricRow(CaptionLines& lines, CaptionRows& rows, int selectedRow, const AnsiString& text);
-// The row takes the text and tag; its line becomes the tag directly followed by the text.
-void modifyLyricRow(CaptionLines& lines, CaptionRows& rows, int row, const AnsiString& text, const AnsiString& tag);
-void deleteLyricRow(CaptionLines& lines, CaptionRows& rows, int row);
-// Renumbers every row 1..n.
-void renumberRows(CaptionRows& rows);
+// Lyric files: the line of `row` becomes newLine and the row is built again from it in place. When the
+// line gives no row any more, all rows are built again and the result is false.
+bool replaceLyricLine(CaptionLines& lines, CaptionRows& rows, int row, AnsiString newLine);
 
 // A recorded start time: "[mm:ss.00]" from whole seconds, minutes unlimited.
 AnsiString recordingStamp(int64_t wholeSeconds);
-// The row's key becomes the stamp and its line the stamp followed by the row's text, replacing any tag.
-void stampLyricRow(CaptionLines& lines, CaptionRows& rows, int row, const AnsiString& stamp);

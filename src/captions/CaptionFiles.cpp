@@ -107,12 +107,11 @@ void ProjectFile::applyTo(ScreenSettings& workingScreen, EffectSettings& working
 
 Result<ProjectFile> readLpfFile(const std::string& path)
 {
-    auto text = readAnsiText(path);
-    if (!text)
-        return Result<ProjectFile>::failure(text.error());
-    auto lines = splitLines(*text);
-    const AnsiString joined = joinLines(lines);
     ProjectFile file;
+    auto lines = readAnsiLines(path, &file.encoding);
+    if (!lines)
+        return Result<ProjectFile>::failure(lines.error());
+    const AnsiString joined = joinLines(*lines);
     file.screen = storedScreenDefaults();
     file.effect = storedEffectDefaults();
     const IniFile ini = IniFile::fromBytes(joined);
@@ -137,14 +136,14 @@ AnsiString lpfText(const ScreenSettings& screen, const EffectSettings& effect, c
 }
 
 Status writeLpfFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
-                    const CaptionLines& lines)
+                    const CaptionLines& lines, const TextEncoding& encoding)
 {
-    return writeFileAtomically(path, lpfText(screen, effect, lines));
+    return writeFileAtomically(path, encodeAnsiLines(splitLines(lpfText(screen, effect, lines)), encoding));
 }
 
-Result<CaptionLines> readLrcFile(const std::string& path)
+Result<CaptionLines> readLrcFile(const std::string& path, TextEncoding* encoding)
 {
-    auto lines = readAnsiLines(path);
+    auto lines = readAnsiLines(path, encoding);
     if (!lines)
         return lines;
     CaptionLines kept;
@@ -152,32 +151,40 @@ Result<CaptionLines> readLrcFile(const std::string& path)
         std::string_view line = trimControl(raw);
         if (line.empty())
             continue;
-        // A bracket tag stays only when it is a time tag: "[" then a digit.
+        // A bracket tag that is no time tag ("[" then a digit) gives no row, but header lines such as
+        // [ti:] or [offset:] matter to every other player: they stay where they stood, byte for byte.
         bool bracketTag = line.starts_with('[') && line.find(']') != std::string_view::npos;
         if (bracketTag && !(line.size() > 1 && line[1] >= '0' && line[1] <= '9'))
-            continue;
-        kept.emplace_back(line);
+            kept.push_back(raw);
+        else
+            kept.emplace_back(line);
     }
     return kept;
 }
 
-Result<CaptionLines> readTxtFile(const std::string& path) { return readAnsiLines(path); }
-
-Status writeLrcFile(const std::string& path, const CaptionLines& lines)
+Result<CaptionLines> readTxtFile(const std::string& path, TextEncoding* encoding)
 {
-    return writeFileAtomically(path, joinLines(lines));
+    return readAnsiLines(path, encoding);
 }
 
-Status writeTxtFile(const std::string& path, const CaptionLines& lines) { return writeLrcFile(path, lines); }
+Status writeLrcFile(const std::string& path, const CaptionLines& lines, const TextEncoding& encoding)
+{
+    return writeFileAtomically(path, encodeAnsiLines(lines, encoding));
+}
+
+Status writeTxtFile(const std::string& path, const CaptionLines& lines, const TextEncoding& encoding)
+{
+    return writeLrcFile(path, lines, encoding);
+}
 
 Status saveCaptionFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
-                       const CaptionLines& lines, bool& captionChanged)
+                       const CaptionLines& lines, bool& captionChanged, const TextEncoding& encoding)
 {
     Status written = success();
     switch (captionKindOf(path)) {
-    case CaptionKind::Lyric: written = writeLrcFile(path, lines); break;
-    case CaptionKind::Text: written = writeTxtFile(path, lines); break;
-    case CaptionKind::Project: written = writeLpfFile(path, screen, effect, lines); break;
+    case CaptionKind::Lyric: written = writeLrcFile(path, lines, encoding); break;
+    case CaptionKind::Text: written = writeTxtFile(path, lines, encoding); break;
+    case CaptionKind::Project: written = writeLpfFile(path, screen, effect, lines, encoding); break;
     }
     if (written)
         captionChanged = false;

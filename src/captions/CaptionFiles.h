@@ -4,6 +4,7 @@
 
 #include "app/Screens.h"
 #include "app/Settings.h"
+#include "captions/TextFiles.h"
 #include "platform/Ansi.h"
 #include "platform/Result.h"
 
@@ -23,6 +24,7 @@ struct ProjectFile {
     ScreenSettings screen;
     EffectSettings effect;
     CaptionLines lines;
+    TextEncoding encoding;
 
     // Copies the settings into the dialogs' working copies; the working frame types stay as they were.
     void applyTo(ScreenSettings& workingScreen, EffectSettings& workingEffect) const;
@@ -34,21 +36,24 @@ struct ProjectFile {
 Result<ProjectFile> readLpfFile(const std::string& path);
 // The project file's text, line by line as written (CR LF after each).
 AnsiString lpfText(const ScreenSettings& screen, const EffectSettings& effect, const CaptionLines& lines);
+// encoding: how the file was read; new files are GBK.
 Status writeLpfFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
-                    const CaptionLines& lines);
+                    const CaptionLines& lines, const TextEncoding& encoding = {});
 
-// Lyric lines kept by the reader: trimmed; empty lines and bracket tags that are not time tags dropped.
-Result<CaptionLines> readLrcFile(const std::string& path);
+// Lyric lines kept by the reader: trimmed, empty lines dropped; bracket tags that are not time tags (the
+// header lines) kept as they stand. They give no row (FillLrcRows) and are written back unchanged.
+Result<CaptionLines> readLrcFile(const std::string& path, TextEncoding* encoding = nullptr);
 // Every line unchanged, empty lines included.
-Result<CaptionLines> readTxtFile(const std::string& path);
-// Lyric and text files are written alike: GBK, CR LF after every line, no byte-order mark.
-Status writeLrcFile(const std::string& path, const CaptionLines& lines);
-Status writeTxtFile(const std::string& path, const CaptionLines& lines);
+Result<CaptionLines> readTxtFile(const std::string& path, TextEncoding* encoding = nullptr);
+// Lyric and text files are written alike: in the encoding they were read in (new files GBK, without a
+// byte-order mark), CR LF after every line.
+Status writeLrcFile(const std::string& path, const CaptionLines& lines, const TextEncoding& encoding = {});
+Status writeTxtFile(const std::string& path, const CaptionLines& lines, const TextEncoding& encoding = {});
 
 // The save of the "保存字幕" button and the page switch: the writer of the path's kind. CaptionChanged
 // is cleared only when the file was written.
 Status saveCaptionFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
-                       const CaptionLines& lines, bool& captionChanged);
+                       const CaptionLines& lines, bool& captionChanged, const TextEncoding& encoding = {});
 
 // The entries of a text-effect colour list for a screen's colour kind (0 single colour: red only).
 struct ColourChoice {

@@ -31,7 +31,8 @@ CaptionRows FillLpfRows(const CaptionLines& lines, int autoPara, int paraLen)
     CaptionRows rows;
     rows.reserve(lines.size());
     auto add = [&](AnsiString text, size_t line) {
-        rows.push_back({static_cast<int>(rows.size()) + 1, std::move(text), std::to_string(line)});
+        rows.push_back(
+            {static_cast<int>(rows.size()) + 1, std::move(text), std::to_string(line), static_cast<int>(line)});
     };
     for (size_t i = 0; i < lines.size(); ++i) {
         if (autoPara == 0 || lines[i].empty()) {
@@ -49,24 +50,27 @@ CaptionRows FillTxtRows(const CaptionLines& lines, int autoPara, int paraLen)
     return FillLpfRows(lines, autoPara, paraLen);
 }
 
+std::optional<CaptionRow> lyricRowOf(std::string_view line, int lineIndex, int number)
+{
+    const std::string_view view = trimControl(line);
+    if (view.empty())
+        return std::nullopt;
+    const size_t close = view.find(']');
+    if (!view.starts_with('[') || close == std::string_view::npos)
+        return CaptionRow{number, AnsiString(view), {}, lineIndex};
+    if (!(view[1] >= '0' && view[1] <= '9'))
+        return std::nullopt;
+    return CaptionRow{number, AnsiString(trimControl(view.substr(close + 1))), AnsiString(view.substr(0, close + 1)),
+                      lineIndex};
+}
+
 CaptionRows FillLrcRows(const CaptionLines& lines)
 {
     CaptionRows rows;
     rows.reserve(lines.size());
-    for (const auto& line : lines) {
-        if (line.empty())
-            continue;
-        std::string_view view(line);
-        size_t close = view.find(']');
-        if (!view.starts_with('[') || close == std::string_view::npos) {
-            rows.push_back({static_cast<int>(rows.size()) + 1, AnsiString(trimControl(view)), {}});
-            continue;
-        }
-        if (!(view[1] >= '0' && view[1] <= '9'))
-            continue;
-        rows.push_back({static_cast<int>(rows.size()) + 1, AnsiString(trimControl(view.substr(close + 1))),
-                        AnsiString(view.substr(0, close + 1))});
-    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (auto row = lyricRowOf(lines[i], static_cast<int>(i), static_cast<int>(rows.size()) + 1))
+            rows.push_back(std::move(*row));
     return rows;
 }
 

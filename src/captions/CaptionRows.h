@@ -3,6 +3,7 @@
 
 #include "captions/CaptionFiles.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct CaptionRow {
     // Project and text files: index of the source line, from 0, in decimal. Lyric files: the line's first
     // time tag with its brackets ("[01:23.45]"), or empty. Playback reads the start time from it.
     AnsiString key;
+    // Index of the line of CaptionLines the row was built from: what every edit of the row changes. Set by
+    // the builders for every kind, so it holds also where lines give no row or several rows.
+    int line = -1;
     bool operator==(const CaptionRow&) const = default;
 };
 using CaptionRows = std::vector<CaptionRow>;
@@ -20,8 +24,11 @@ using CaptionRows = std::vector<CaptionRow>;
 // characters (2 * paraLen bytes), never inside a character; an empty line still gives one empty row.
 CaptionRows FillLpfRows(const CaptionLines& lines, int autoPara, int paraLen);
 CaptionRows FillTxtRows(const CaptionLines& lines, int autoPara, int paraLen);
-// One row per line that is not empty and not a bracket tag other than a time tag.
+// One row per line that is not blank and not a bracket tag other than a time tag, judged on the trimmed
+// line as the lyric reader judges it, so the rows shown are the rows the saved file gives.
 CaptionRows FillLrcRows(const CaptionLines& lines);
+// The row one lyric line gives, numbered `number`; nothing for a line that gives none.
+std::optional<CaptionRow> lyricRowOf(std::string_view line, int lineIndex, int number);
 
 // The builder of the path's kind, with the paragraph settings of the working EffectSettings.
 CaptionRows buildCaptionRows(std::string_view captionFilePath, const CaptionLines& lines,

@@ -26,35 +26,17 @@ std::string partnerPath(std::string_view path, std::string_view ext)
     return partner;
 }
 
-std::optional<std::string> findFileIgnoringCase(const std::string& path)
+namespace {
+
+std::string foldedName(std::string name)
 {
-    if (fileExists(path))
-        return path;
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty())
-        return std::nullopt;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
-    if (!dir)
-        return std::nullopt;
-    std::vector<std::string> matches;
-    while (dirent* e = ::readdir(dir.get())) {
-        if (equalsIgnoringCase(e->d_name, name) && fileExists(folder + e->d_name))
-            matches.push_back(folder + e->d_name);
-    }
-    if (matches.empty())
-        return std::nullopt;
-    // Several spellings can stand side by side on Linux; take the same one every time.
-    return *std::min_element(matches.begin(), matches.end());
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
 }
 
-std::optional<std::string> findPartner(std::string_view path, std::string_view ext)
-{
-    return findFileIgnoringCase(partnerPath(path, ext));
-}
-
-PlaylistItem playlistItem(const std::string& path)
+PlaylistItem itemOf(const std::string& path, FolderListing& listing)
 {
     PlaylistItem item;
     size_t slash = path.rfind('/');
@@ -69,13 +51,13 @@ PlaylistItem playlistItem(const std::string& path)
         break;
     case EntryKind::Mp3:
         item.image = kImageMp3;
-        item.captionImage = findPartner(path, ".lrc") ? kImageCaptions : kNoImage;
+        item.captionImage = listing.find(partnerPath(path, ".lrc")) ? kImageCaptions : kNoImage;
         item.audioImage = kImageAudio;
         break;
     case EntryKind::Lyric:
         item.image = kImageLyric;
         item.captionImage = kImageCaptions;
-        item.audioImage = findPartner(path, ".mp3") ? kImageAudio : kNoImage;
+        item.audioImage = listing.find(partnerPath(path, ".mp3")) ? kImageAudio : kNoImage;
         break;
     case EntryKind::Text:
         item.image = kImageText;
@@ -85,14 +67,67 @@ PlaylistItem playlistItem(const std::string& path)
     return item;
 }
 
-Result<std::vector<std::string>> readLftFile(const std::string& path, bool trimmed)
+} // namespace
+
+std::optional<std::string> FolderListing::find(const std::string& path)
 {
-    auto lines = readAnsiLines(path);
+    if (fileExists(path))
+        return path;
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty())
+        return std::nullopt;
+    auto [listed, fresh] = folders_.try_emplace(folder);
+    if (fresh) {
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+        while (dirent* e = dir ? ::readdir(dir.get()) : nullptr) {
+            // Links and file systems that give no type are asked.
+            if (e->d_type != DT_REG && (e->d_type == DT_DIR || !fileExists(folder + e->d_name)))
+                continue;
+            // Several spellings can stand side by side on Linux; take the same one every time.
+            auto [spelling, added] = listed->second.try_emplace(foldedName(e->d_name), e->d_name);
+            if (!added && spelling->second > e->d_name)
+                spelling->second = e->d_name;
+        }
+    }
+    const auto match = listed->second.find(foldedName(name));
+    if (match == listed->second.end())
+        return std::nullopt;
+    return folder + match->second;
+}
+
+std::optional<std::string> findFileIgnoringCase(const std::string& path) { return FolderListing().find(path); }
+
+std::optional<std::string> findPartner(std::string_view path, std::string_view ext)
+{
+    return findFileIgnoringCase(partnerPath(path, ext));
+}
+
+PlaylistItem playlistItem(const std::string& path)
+{
+    FolderListing listing;
+    return itemOf(path, listing);
+}
+
+std::vector<PlaylistItem> playlistItems(const std::vector<std::string>& paths)
+{
+    FolderListing listing;
+    std::vector<PlaylistItem> items;
+    items.reserve(paths.size());
+    for (const std::string& path : paths)
+        items.push_back(itemOf(path, listing));
+    return items;
+}
+
+Result<std::vector<std::string>> readLftFile(const std::string& path, bool trimmed, TextEncoding* encoding)
+{
+    auto lines = readUtf8Lines(path, encoding);
     if (!lines)
         return Result<std::vector<std::string>>::failure(lines.error());
     std::vector<std::string> files;
     for (const auto& raw : *lines) {
-        std::string entry = ansiToUtf8Lossy(trimmed ? trimControl(raw) : std::string_view(raw));
+        std::string entry(trimmed ? trimControl(raw) : std::string_view(raw));
         if (entry.empty() || !entryKindOf(entry) || !fileExists(entry))
             continue;
         files.push_back(std::move(entry));
@@ -100,17 +135,12 @@ Result<std::vector<std::string>> readLftFile(const std::string& path, bool trimm
     return files;
 }
 
-Status writeLftFile(const std::string& path, const std::vector<std::string>& files)
+Status writeLftFile(const std::string& path, const std::vector<std::string>& files, const TextEncoding& encoding)
 {
-    std::vector<AnsiString> lines;
-    lines.reserve(files.size());
-    for (const auto& file : files) {
-        auto gbk = utf8ToAnsi(file);
-        if (!gbk)
-            return Status::failure("无法写入 " + path + "：播放列表存不下文件名 " + file);
-        lines.push_back(std::move(*gbk));
-    }
-    return writeFileAtomically(path, joinLines(lines));
+    Result<std::string> bytes = encodeUtf8Lines(files, encoding);
+    if (!bytes)
+        return Status::failure("无法写入 " + path + "：播放列表存不下文件名 " + bytes.error());
+    return writeFileAtomically(path, *bytes);
 }
 
 std::string withExtension(std::string name, std::string_view ext)
@@ -127,6 +157,13 @@ std::optional<std::string> openRefusal(std::string_view path)
     if (!endsWithIgnoringCase(path, ".lft"))
         return "不支持的文件类型。";
     return std::nullopt;
+}
+
+std::optional<std::string> nameRefusal(const std::string& path, const TextEncoding& list)
+{
+    if (encodeUtf8Lines({path}, list))
+        return std::nullopt;
+    return "播放列表无法保存这个文件名，请改名后再添加：" + path;
 }
 
 void Playlist::reset(std::vector<std::string> files)

@@ -4,6 +4,7 @@
 
 #include "captions/CaptionFiles.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,18 @@ std::string partnerPath(std::string_view path, std::string_view ext);
 std::optional<std::string> findPartner(std::string_view path, std::string_view ext);
 // A file of that name exactly or in another letter case in the same folder.
 std::optional<std::string> findFileIgnoringCase(const std::string& path);
+
+// Case-blind lookups over many paths: each folder is listed once, when first asked about. Holds what the
+// folders held then, so it lives for one batch (opening a playlist, rebuilding its items).
+class FolderListing {
+public:
+    // As findFileIgnoringCase.
+    std::optional<std::string> find(const std::string& path);
+
+private:
+    // folder -> name with ASCII letters folded -> the first of its spellings in byte order
+    std::map<std::string, std::map<std::string, std::string>> folders_;
+};
 
 // Pictures of ImageListFile.
 enum EntryImage : int {
@@ -40,14 +53,18 @@ struct PlaylistItem {
     bool operator==(const PlaylistItem&) const = default;
 };
 PlaylistItem playlistItem(const std::string& path);
+// The items of many entries, each folder listed once.
+std::vector<PlaylistItem> playlistItems(const std::vector<std::string>& paths);
 
 // Entries of a ".lft" file: each line trimmed (unless trimmed is false, as the reopen at start reads
-// them), empty lines, missing files and unknown extensions skipped. A byte-order mark selects UTF-8 or
-// UTF-16, otherwise the file is GBK.
-Result<std::vector<std::string>> readLftFile(const std::string& path, bool trimmed = true);
-// One GBK path per line, CR LF after each. A path that GBK cannot hold fails the save instead of being
-// written damaged.
-Status writeLftFile(const std::string& path, const std::vector<std::string>& files);
+// them), empty lines, missing files and unknown extensions skipped. Encoded as detectTextForm finds;
+// encoding, when given, learns it.
+Result<std::vector<std::string>> readLftFile(const std::string& path, bool trimmed = true,
+                                             TextEncoding* encoding = nullptr);
+// One path per line, CR LF after each, in the encoding the list was read in (new lists GBK). A path that
+// a GBK list cannot hold fails the save instead of being written damaged.
+Status writeLftFile(const std::string& path, const std::vector<std::string>& files,
+                    const TextEncoding& encoding = {});
 
 // The save-name rule: ext (".lft", ".txt" ...) is appended unless the name already ends in it, in any case.
 std::string withExtension(std::string name, std::string_view ext);
@@ -55,6 +72,9 @@ std::string withExtension(std::string name, std::string_view ext);
 // The open command's refusal for a chosen file that is not a playlist (UTF-8), or nothing for ".lft".
 std::optional<std::string> openRefusal(std::string_view path);
 inline constexpr const char* kAddRefusal = "不支持该文件类型。";
+// The refusal of a new entry whose name a playlist stored in this encoding cannot hold (UTF-8), or
+// nothing: taken, it would make the whole playlist unsaveable.
+std::optional<std::string> nameRefusal(const std::string& path, const TextEncoding& list);
 
 // PlaylistFiles with PlaylistChanged.
 class Playlist {

@@ -1,5 +1,6 @@
 #include "captions/TextFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -57,29 +58,251 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
     return out;
 }
 
-} // namespace
+// The code point at bytes[i] of strictly valid UTF-8 and its length; length 0 when invalid there.
+std::pair<uint32_t, size_t> utf8At(std::string_view bytes, size_t i)
+{
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = b(i);
+    if (lead < 0x80)
+        return {lead, 1};
+    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || i + length > bytes.size())
+        return {0, 0};
+    uint32_t cp = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80)
+            return {0, 0};
+        cp = cp << 6 | (b(i + k) & 0x3F);
+    }
+    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
+        return {0, 0};
+    return {cp, length};
+}
 
-Result<AnsiString> readAnsiText(const std::string& path)
+std::string utf8ToUtf16(std::string_view utf8, bool bigEndian)
+{
+    std::string out;
+    out.reserve(utf8.size() * 2);
+    auto unit = [&](uint32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    for (size_t i = 0; i < utf8.size();) {
+        auto [cp, length] = utf8At(utf8, i);
+        if (length == 0) {
+            cp = 0xFFFD;
+            length = 1;
+        }
+        i += length;
+        if (cp >= 0x10000) {
+            unit(0xD800 + ((cp - 0x10000) >> 10));
+            unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            unit(cp);
+        }
+    }
+    return out;
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+Result<std::string> readBytes(const std::string& path)
 {
     if (path.empty())
-        return Result<AnsiString>::failure("no file name given");
+        return Result<std::string>::failure("no file name given");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return Result<AnsiString>::failure(systemError("cannot open", path));
+        return Result<std::string>::failure(systemError("cannot open", path));
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad())
-        return Result<AnsiString>::failure(systemError("cannot read", path));
-    std::string bytes = std::move(buffer).str();
+        return Result<std::string>::failure(systemError("cannot read", path));
+    return std::move(buffer).str();
+}
 
-    std::string_view view(bytes);
-    if (view.starts_with("\xEF\xBB\xBF"))
-        return utf8ToAnsiLossy(view.substr(3));
-    if (view.starts_with("\xFF\xFE"))
-        return utf8ToAnsiLossy(utf16ToUtf8(view.substr(2), false));
-    if (view.starts_with("\xFE\xFF"))
-        return utf8ToAnsiLossy(utf16ToUtf8(view.substr(2), true));
-    return bytes;
+// The text of a file in a UTF form as UTF-8, without its mark.
+std::string utfText(std::string_view bytes, TextEncoding::Form form)
+{
+    switch (form) {
+    case TextEncoding::Utf8Bom: return std::string(bytes.substr(kUtf8Mark.size()));
+    case TextEncoding::Utf16Le: return utf16ToUtf8(bytes.substr(kUtf16LeMark.size()), false);
+    case TextEncoding::Utf16Be: return utf16ToUtf8(bytes.substr(kUtf16BeMark.size()), true);
+    case TextEncoding::Utf8:
+    case TextEncoding::Gbk: break;
+    }
+    return std::string(bytes);
+}
+
+// A UTF-8 line in the file's form, without its line break.
+std::string encodeLine(std::string_view utf8, TextEncoding::Form form)
+{
+    if (form == TextEncoding::Utf16Le || form == TextEncoding::Utf16Be)
+        return utf8ToUtf16(utf8, form == TextEncoding::Utf16Be);
+    return std::string(utf8);
+}
+
+std::string mark(TextEncoding::Form form)
+{
+    switch (form) {
+    case TextEncoding::Utf8Bom: return std::string(kUtf8Mark);
+    case TextEncoding::Utf16Le: return std::string(kUtf16LeMark);
+    case TextEncoding::Utf16Be: return std::string(kUtf16BeMark);
+    case TextEncoding::Utf8:
+    case TextEncoding::Gbk: break;
+    }
+    return {};
+}
+
+// UTF-8 lines as the bytes of a file in a UTF form: its mark, then CR LF after every line.
+std::string utfBytes(const std::vector<std::string>& lines, TextEncoding::Form form)
+{
+    std::string out = mark(form);
+    const std::string lineBreak = encodeLine("\r\n", form);
+    for (const std::string& line : lines) {
+        out += encodeLine(line, form);
+        out += lineBreak;
+    }
+    return out;
+}
+
+// The user-defined areas of GBK, AAA1-AFFE and F8A1-FEFE: 94 codes for every lead byte.
+constexpr int kUserLeads[] = {0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE};
+
+// The GBK form of a UTF-8 line; characters GBK lacks take user-defined codes, '?' once those run out.
+AnsiString toCaptionGbk(TextEncoding& encoding, std::string_view utf8)
+{
+    if (Result<AnsiString> whole = utf8ToAnsi(utf8))
+        return *whole;
+    AnsiString out;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t length = std::max<size_t>(utf8At(utf8, i).second, 1);
+        const std::string character(utf8.substr(i, length));
+        i += length;
+        if (Result<AnsiString> held = utf8ToAnsi(character)) {
+            out += *held;
+            continue;
+        }
+        auto known = std::find_if(encoding.unheld.begin(), encoding.unheld.end(),
+                                  [&](const auto& entry) { return entry.second == character; });
+        if (known == encoding.unheld.end()) {
+            const size_t n = encoding.unheld.size();
+            if (n >= std::size(kUserLeads) * 94) {
+                out += '?';
+                continue;
+            }
+            const AnsiString code{static_cast<char>(kUserLeads[n / 94]), static_cast<char>(0xA1 + n % 94)};
+            known = encoding.unheld.emplace(code, character).first;
+        }
+        out += known->first;
+    }
+    return out;
+}
+
+// The UTF-8 form of a caption line: the characters behind user-defined codes come back.
+std::string fromCaptionGbk(const TextEncoding& encoding, std::string_view gbk)
+{
+    if (encoding.unheld.empty())
+        return ansiToUtf8Lossy(gbk);
+    std::string out;
+    size_t run = 0;
+    for (size_t i = 0; i < gbk.size();) {
+        const size_t length = static_cast<size_t>(ansiCharLength(gbk, i));
+        const auto known = encoding.unheld.find(AnsiString(gbk.substr(i, length)));
+        if (known != encoding.unheld.end()) {
+            out += ansiToUtf8Lossy(gbk.substr(run, i - run));
+            out += known->second;
+            run = i + length;
+        }
+        i += length;
+    }
+    out += ansiToUtf8Lossy(gbk.substr(run));
+    return out;
+}
+
+} // namespace
+
+TextEncoding::Form detectTextForm(std::string_view bytes)
+{
+    if (bytes.starts_with(kUtf8Mark))
+        return TextEncoding::Utf8Bom;
+    if (bytes.starts_with(kUtf16LeMark))
+        return TextEncoding::Utf16Le;
+    if (bytes.starts_with(kUtf16BeMark))
+        return TextEncoding::Utf16Be;
+    bool multiByte = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = utf8At(bytes, i).second;
+        if (length == 0)
+            return TextEncoding::Gbk;
+        multiByte = multiByte || length > 1;
+        i += length;
+    }
+    return multiByte ? TextEncoding::Utf8 : TextEncoding::Gbk;
+}
+
+Result<std::vector<AnsiString>> readAnsiLines(const std::string& path, TextEncoding* encoding)
+{
+    Result<std::string> bytes = readBytes(path);
+    if (!bytes)
+        return Result<std::vector<AnsiString>>::failure(bytes.error());
+    TextEncoding found;
+    found.form = detectTextForm(*bytes);
+    std::vector<AnsiString> lines;
+    if (found.form == TextEncoding::Gbk) {
+        lines = splitLines(*bytes);
+    } else {
+        for (const std::string& utf8 : splitLines(utfText(*bytes, found.form)))
+            lines.push_back(toCaptionGbk(found, utf8));
+    }
+    if (encoding)
+        *encoding = std::move(found);
+    return lines;
+}
+
+Result<std::vector<std::string>> readUtf8Lines(const std::string& path, TextEncoding* encoding)
+{
+    Result<std::string> bytes = readBytes(path);
+    if (!bytes)
+        return Result<std::vector<std::string>>::failure(bytes.error());
+    const TextEncoding::Form form = detectTextForm(*bytes);
+    std::vector<std::string> lines = splitLines(utfText(*bytes, form));
+    if (form == TextEncoding::Gbk)
+        for (std::string& line : lines)
+            line = ansiToUtf8Lossy(line);
+    if (encoding)
+        *encoding = TextEncoding{form, {}};
+    return lines;
+}
+
+std::string encodeAnsiLines(const std::vector<AnsiString>& lines, const TextEncoding& encoding)
+{
+    if (encoding.form == TextEncoding::Gbk)
+        return joinLines(lines);
+    std::vector<std::string> utf8;
+    utf8.reserve(lines.size());
+    for (const AnsiString& line : lines)
+        utf8.push_back(fromCaptionGbk(encoding, line));
+    return utfBytes(utf8, encoding.form);
+}
+
+Result<std::string> encodeUtf8Lines(const std::vector<std::string>& lines, const TextEncoding& encoding)
+{
+    if (encoding.form == TextEncoding::Gbk) {
+        std::vector<AnsiString> gbk;
+        gbk.reserve(lines.size());
+        for (const std::string& line : lines) {
+            Result<AnsiString> converted = utf8ToAnsi(line);
+            if (!converted)
+                return Result<std::string>::failure(line);
+            gbk.push_back(std::move(*converted));
+        }
+        return joinLines(gbk);
+    }
+    return utfBytes(lines, encoding.form);
 }
 
 std::vector<AnsiString> splitLines(std::string_view text)
@@ -98,12 +321,32 @@ std::vector<AnsiString> splitLines(std::string_view text)
     return lines;
 }
 
-Result<std::vector<AnsiString>> readAnsiLines(const std::string& path)
+std::string charactersGbkLacks(std::string_view utf8)
 {
-    auto text = readAnsiText(path);
-    if (!text)
-        return Result<std::vector<AnsiString>>::failure(text.error());
-    return splitLines(*text);
+    std::string lacking;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t length = std::max<size_t>(utf8At(utf8, i).second, 1);
+        const std::string_view character = utf8.substr(i, length);
+        if (!utf8ToAnsi(character) && lacking.find(character) == std::string::npos)
+            lacking += character;
+        i += length;
+    }
+    return lacking;
+}
+
+std::optional<AnsiString> captionLineOf(TextEncoding& encoding, const std::string& utf8)
+{
+    if (encoding.form == TextEncoding::Gbk) {
+        if (Result<AnsiString> gbk = utf8ToAnsi(utf8))
+            return *gbk;
+        return std::nullopt;
+    }
+    return toCaptionGbk(encoding, utf8);
+}
+
+std::string captionLineText(const TextEncoding& encoding, std::string_view gbk)
+{
+    return fromCaptionGbk(encoding, gbk);
 }
 
 AnsiString joinLines(const std::vector<AnsiString>& lines)

@@ -16,23 +16,63 @@ std::string withSlash(std::string dir)
     return dir;
 }
 
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 } // namespace
+
+std::string chooseAppDirectory(const AppDirSources& sources)
+{
+    if (!sources.telluraHome.empty())
+        return withSlash(sources.telluraHome);
+    if (sources.programDirWritable)
+        return sources.programDir;
+    // A relative XDG_DATA_HOME is not valid and counts as unset.
+    const std::string data = !sources.xdgDataHome.empty() && sources.xdgDataHome.front() == '/'
+                                 ? sources.xdgDataHome
+                                 : sources.home + "/.local/share";
+    return withSlash(data) + "tellura/";
+}
 
 std::string appDirectory()
 {
-    if (const char* home = std::getenv("TELLURA_HOME"); home && *home)
-        return withSlash(home);
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return withSlash(fs::current_path(ec).string());
-    return withSlash(exe.parent_path().string());
+    AppDirSources sources;
+    sources.telluraHome = environment("TELLURA_HOME");
+    sources.programDir = programDirectory();
+    sources.programDirWritable = access(sources.programDir.c_str(), W_OK) == 0;
+    sources.xdgDataHome = environment("XDG_DATA_HOME");
+    sources.home = environment("HOME");
+    const std::string dir = chooseAppDirectory(sources);
+    if (sources.telluraHome.empty() && dir != sources.programDir) {
+        std::error_code ec;
+        fs::create_directories(dir + "data", ec);
+    }
+    return dir;
 }
 
 std::string programPath()
 {
     std::error_code ec;
     return fs::read_symlink("/proc/self/exe", ec).string();
+}
+
+std::string programDirectory()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return withSlash(ec ? fs::current_path(ec).string() : exe.parent_path().string());
+}
+
+std::string programIconPath()
+{
+    const std::string dir = programDirectory();
+    std::error_code ec;
+    if (fs::exists(dir + "tellura.svg", ec))
+        return dir + "tellura.svg";
+    return (fs::path(dir).parent_path().parent_path() / "share/icons/hicolor/scalable/apps/tellura.svg").string();
 }
 
 std::string desktopDirectory()

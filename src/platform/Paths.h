@@ -1,14 +1,35 @@
 #pragma once
-// Where the program keeps its files: Config.ini, the help file and data/ live in AppDir, the folder of
-// the program file unless TELLURA_HOME names another.
+// Where the program keeps its files: Config.ini, Access.ini, the help file and data/ live in AppDir.
 
 #include <string>
 
-// With a trailing "/".
+// What decides AppDir.
+struct AppDirSources {
+    std::string telluraHome;        // TELLURA_HOME
+    std::string programDir;         // with a trailing "/"
+    bool programDirWritable = true;
+    std::string xdgDataHome;        // XDG_DATA_HOME
+    std::string home;               // HOME
+};
+
+// TELLURA_HOME when set; else the program's folder while it is writable (a build tree, an unpacked
+// copy); else, for an installed program, the user's data folder $XDG_DATA_HOME/tellura, by default
+// ~/.local/share/tellura. With a trailing "/".
+std::string chooseAppDirectory(const AppDirSources& sources);
+
+// chooseAppDirectory for this process; the user's data folder is created, with data/ inside, when it is
+// the one chosen.
 std::string appDirectory();
 
 // The program file itself.
 std::string programPath();
+
+// The folder of the program file, with a trailing "/".
+std::string programDirectory();
+
+// The program's icon: beside the program file, or for an installed program in the icon theme of its
+// prefix (bin/../share/icons).
+std::string programIconPath();
 
 // The user's desktop folder: XDG_DESKTOP_DIR from user-dirs.dirs, else ~/Desktop.
 std::string desktopDirectory();

@@ -93,8 +93,9 @@ TEST(SaveTargets, EveryWriterKeepsTheLinkAndTheUsersFileAndNamesAFailedTarget)
             said = row.write(folder, row.name);
         }
         EXPECT_NE(said, "") << "a failed write taken for success";
-        if (row.tellsWhy)
+        if (row.tellsWhy) {
             EXPECT_NE(said.find("无法写入 " + target.path() + "："), std::string::npos) << said;
+        }
         target.expectUnchanged();
         EXPECT_EQ(namesIn(folder), before) << "a temporary file was left behind";
         fs::remove_all(folder);

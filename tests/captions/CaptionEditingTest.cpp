@@ -8,14 +8,6 @@ namespace {
 
 AnsiString gbk(const std::string& utf8) { return utf8ToAnsiLossy(utf8); }
 
-CaptionLines gbkLines(const std::vector<std::string>& utf8)
-{
-    CaptionLines lines;
-    for (const std::string& l : utf8)
-        lines.push_back(gbk(l));
-    return lines;
-}
-
 TEST(ImportScript, IdeographicSpacesWidenInsideAndVanishAtTheEnds)
 {
     const struct {
@@ -39,7 +31,7 @@ TEST(ImportScript, IdeographicSpacesWidenInsideAndVanishAtTheEnds)
 TEST(SourceLineEdits, InsertGoesInFrontOfTheSelectedRowsLine)
 {
     // Line 1 is cut into two rows.
-    const CaptionRows rows{{1, "a", "0"}, {2, "bb", "1"}, {3, "bb", "1"}, {4, "c", "2"}};
+    const CaptionRows rows{{1, "a", "0", 0}, {2, "bb", "1", 1}, {3, "bb", "1", 1}, {4, "c", "2", 2}};
     const struct {
         const char* name;
         int selected;
@@ -73,44 +65,37 @@ TEST(LyricEdits, RowsAndTheirLinesChangeTogether)
     CaptionLines lines{"[00:01.00]one", "[00:02.00]two", "[00:03.00]three", "four", "[00:05.00]five"};
     CaptionRows rows = FillLrcRows(lines);
 
-    deleteLyricRow(lines, rows, 2);
-    EXPECT_EQ(lines, (CaptionLines{"[00:01.00]one", "[00:02.00]two", "four", "[00:05.00]five"}));
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[2], (CaptionRow{3, "four", ""}));
-    EXPECT_EQ(rows[3].number, 4);
+    EXPECT_TRUE(replaceLyricLine(lines, rows, 3, "[00:10.00]Hello"));
+    EXPECT_EQ(lines[3], "[00:10.00]Hello");
+    EXPECT_EQ(rows[3], (CaptionRow{4, "Hello", "[00:10.00]", 3}));
 
-    modifyLyricRow(lines, rows, 2, "Hello", "[00:10.00]");
-    EXPECT_EQ(lines[2], "[00:10.00]Hello");
-    EXPECT_EQ(rows[2], (CaptionRow{3, "Hello", "[00:10.00]"}));
-
-    EXPECT_EQ(insertLyricRow(lines, rows, 1, "new"), 1);
-    EXPECT_EQ(lines[1], "new");
-    EXPECT_EQ(rows[1], (CaptionRow{2, "new", ""}));
-    EXPECT_EQ(rows.back().number, 5);
-    EXPECT_EQ(FillLrcRows(lines), rows);
-
-    CaptionLines none;
-    CaptionRows empty;
-    EXPECT_EQ(insertLyricRow(none, empty, -1, "first"), 0);
-    EXPECT_EQ(none, CaptionLines{"first"});
-    EXPECT_EQ(empty, (CaptionRows{{1, "first", ""}}));
+    // A line made into a header tag gives no row any more: the rows are built again.
+    EXPECT_FALSE(replaceLyricLine(lines, rows, 1, "[ti:two]"));
+    EXPECT_EQ(lines[1], "[ti:two]");
+    EXPECT_EQ(rows, FillLrcRows(lines));
+    EXPECT_EQ(rows.size(), 4u);
+    EXPECT_FALSE(replaceLyricLine(lines, rows, 9, "x")); // no such row
 }
 
 TEST(LyricEdits, LinesThatGiveNoRowAreSkipped)
 {
-    // As an import or a full-text edit may leave them.
-    CaptionLines lines{"[ti:Song]", "", "[00:01.00]one", "two"};
+    // As an import, a full-text edit or an insert may leave them.
+    CaptionLines lines{"[ti:Song]", "", "[00:01.00]one", " [ar:x] ", "two"};
     CaptionRows rows = FillLrcRows(lines);
-    EXPECT_EQ(lyricLineOfRow(lines, 0), 2);
-    EXPECT_EQ(lyricLineOfRow(lines, 2), -1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].line, 4);
 
-    stampLyricRow(lines, rows, 1, recordingStamp(65));
-    EXPECT_EQ(lines, (CaptionLines{"[ti:Song]", "", "[00:01.00]one", "[01:05.00]two"}));
+    EXPECT_TRUE(replaceLyricLine(lines, rows, 1, recordingStamp(65) + rows[1].text));
+    EXPECT_EQ(lines, (CaptionLines{"[ti:Song]", "", "[00:01.00]one", " [ar:x] ", "[01:05.00]two"}));
     EXPECT_EQ(rows[1].key, "[01:05.00]");
-    deleteLyricRow(lines, rows, 0);
-    EXPECT_EQ(lines, (CaptionLines{"[ti:Song]", "", "[01:05.00]two"}));
-    stampLyricRow(lines, rows, 4, "[00:00.00]"); // no such row
-    EXPECT_EQ(rows.size(), 1u);
+
+    // An inserted text that gives no row goes in front of the selected row's line, whose row comes next.
+    const int at = insertSourceLine(lines, rows, 1, "");
+    EXPECT_EQ(at, 4);
+    rows = FillLrcRows(lines);
+    EXPECT_EQ(rowOfSourceLine(rows, at), 1);
+    EXPECT_EQ(deleteSourceLine(lines, rows[1].line), 4);
+    EXPECT_EQ(lines.back(), "");
 }
 
 TEST(RecordingStamp, MinutesAndSecondsOfWholeSeconds)

@@ -148,7 +148,9 @@ TEST(ProjectFile, ContentStartsBehindTheFirstHeaderLine)
 
 TEST(LyricFile, KeepsTimedAndPlainLinesTrimmedInEveryEncoding)
 {
-    const CaptionLines expected{gbk("[00:12.50]歌词一"), gbk("[unclosed 没有括号"), gbk("plain 普通行")};
+    // Header lines stay where they stood; they give no row.
+    const CaptionLines expected{"[ti:Song]", gbk("[00:12.50]歌词一"), gbk("[unclosed 没有括号"), gbk("plain 普通行"),
+                                "[]", "[ar:Artist]"};
     for (const char* name : {"lyric.lrc", "lyric-utf8.lrc", "lyric-utf16le.lrc", "lyric-utf16be.lrc"}) {
         auto lines = readLrcFile(captionFixture(name));
         ASSERT_TRUE(lines.ok()) << name;
@@ -156,13 +158,75 @@ TEST(LyricFile, KeepsTimedAndPlainLinesTrimmedInEveryEncoding)
     }
 }
 
-TEST(LyricFile, ReadFromUtf8IsWrittenBackAsGbkWithoutMark)
+TEST(LyricFile, ReadFromUtf8IsWrittenBackAsUtf8WithItsMark)
 {
     TempFolder dir;
-    auto lines = readLrcFile(captionFixture("lyric-utf8.lrc"));
+    TextEncoding encoding;
+    auto lines = readLrcFile(captionFixture("lyric-utf8.lrc"), &encoding);
     ASSERT_TRUE(lines.ok());
-    ASSERT_TRUE(writeLrcFile(dir.file("out.lrc"), *lines));
-    EXPECT_EQ(readBytes(dir.file("out.lrc")), gbk("[00:12.50]歌词一\r\n[unclosed 没有括号\r\nplain 普通行\r\n"));
+    ASSERT_TRUE(writeLrcFile(dir.file("out.lrc"), *lines, encoding));
+    EXPECT_EQ(readBytes(dir.file("out.lrc")),
+              "\xEF\xBB\xBF[ti:Song]\r\n[00:12.50]歌词一\r\n[unclosed 没有括号\r\nplain 普通行\r\n[]\r\n[ar:Artist]\r\n");
+    // Without its encoding, as a new file, it is GBK.
+    ASSERT_TRUE(writeLrcFile(dir.file("new.lrc"), *lines));
+    EXPECT_EQ(readBytes(dir.file("new.lrc")),
+              gbk("[ti:Song]\r\n[00:12.50]歌词一\r\n[unclosed 没有括号\r\nplain 普通行\r\n[]\r\n[ar:Artist]\r\n"));
+}
+
+namespace {
+std::string utf16le(const std::u16string& text)
+{
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+} // namespace
+
+// Every encoding a caption file comes in is read as its text and written back as it came, byte for byte.
+TEST(CaptionEncodings, ReadCorrectlyAndWrittenBackUnchanged)
+{
+    const CaptionLines chinese{gbk("[00:01.00]晨光"), gbk("plain 普通")};
+    const struct {
+        const char* name;
+        std::string bytes;
+        CaptionLines lines;
+        TextEncoding::Form form;
+    } cases[] = {
+        {"UTF-8 without a mark", "[00:01.00]晨光\r\nplain 普通\r\n", chinese, TextEncoding::Utf8},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF[00:01.00]晨光\r\nplain 普通\r\n", chinese, TextEncoding::Utf8Bom},
+        {"UTF-16 LE", "\xFF\xFE" + utf16le(u"[00:01.00]晨光\r\nplain 普通\r\n"), chinese, TextEncoding::Utf16Le},
+        {"GBK", gbk("[00:01.00]晨光\r\nplain 普通\r\n"), chinese, TextEncoding::Gbk},
+        {"GBK that is also plain ASCII", "[00:01.00]ok\r\n", {"[00:01.00]ok"}, TextEncoding::Gbk},
+        // Each character GBK lacks stands in the lines as a code of its own, so no two lines mix up.
+        {"UTF-8 with characters GBK lacks", "[00:01.00]한글 晨光\r\n한\r\n글\r\n",
+         {gbk("[00:01.00]") + "\xAA\xA1\xAA\xA2 " + gbk("晨光"), "\xAA\xA1", "\xAA\xA2"}, TextEncoding::Utf8},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"song.lrc", "notes.txt"}) {
+            const std::string path = dir.touch(name, c.bytes);
+            TextEncoding encoding;
+            Result<CaptionLines> lines =
+                std::string(name).ends_with(".lrc") ? readLrcFile(path, &encoding) : readTxtFile(path, &encoding);
+            ASSERT_TRUE(lines.ok());
+            EXPECT_EQ(*lines, c.lines);
+            EXPECT_EQ(encoding.form, c.form);
+            bool changed = true;
+            ASSERT_TRUE(saveCaptionFile(path, {}, {}, *lines, changed, encoding).ok());
+            EXPECT_EQ(readBytes(path), c.bytes) << name;
+        }
+    }
+    // A plain-ASCII file stays GBK when Chinese is added; a new file is GBK.
+    const std::string path = dir.touch("ascii.txt", "ok\r\n");
+    TextEncoding encoding;
+    CaptionLines lines = readTxtFile(path, &encoding).value();
+    lines.push_back(gbk("中文"));
+    ASSERT_TRUE(writeTxtFile(path, lines, encoding).ok());
+    EXPECT_EQ(readBytes(path), gbk("ok\r\n中文\r\n"));
 }
 
 TEST(TextFile, KeepsEmptyLinesAndBlanksThroughARoundTrip)

@@ -37,13 +37,13 @@ TEST(ProjectRows, OneRowPerLineWithoutParagraphs)
     auto rows = FillLpfRows(lines, 0, 2);
     ASSERT_EQ(rows.size(), lines.size());
     for (size_t k = 0; k < rows.size(); ++k)
-        EXPECT_EQ(rows[k], (CaptionRow{int(k) + 1, lines[k], std::to_string(k)}));
+        EXPECT_EQ(rows[k], (CaptionRow{int(k) + 1, lines[k], std::to_string(k), int(k)}));
 }
 
 TEST(ProjectRows, ParagraphRowsShareTheirLineKeyAndNumberOnwards)
 {
     const CaptionLines lines{"abcdefgh", "", gbk("字幕")};
-    const CaptionRows expected{{1, "abcd", "0"}, {2, "efgh", "0"}, {3, "", "1"}, {4, gbk("字幕"), "2"}};
+    const CaptionRows expected{{1, "abcd", "0", 0}, {2, "efgh", "0", 0}, {3, "", "1", 1}, {4, gbk("字幕"), "2", 2}};
     EXPECT_EQ(FillLpfRows(lines, 1, 2), expected);
     EXPECT_EQ(FillTxtRows(lines, 1, 2), expected);
     // Switching paragraphs off again re-cuts from the unchanged lines.
@@ -65,7 +65,10 @@ TEST(LyricRows, TimeTagsBecomeKeys)
         {"header tag", "[ar:artist]", false, "", ""},
         {"empty brackets", "[]text", false, "", ""},
         {"empty line", "", false, "", ""},
-        {"blank line", "   ", true, "", ""},
+        // Judged trimmed, as the lyric reader keeps them: what the list shows is what the saved file gives.
+        {"blank line", "   ", false, "", ""},
+        {"blank before a time tag", " [00:01.00]x", true, "x", "[00:01.00]"},
+        {"blank before a header tag", " [ti:x]", false, "", ""},
         {"two tags", "[00:01.00][00:02.00]both", true, "[00:02.00]both", "[00:01.00]"},
         {"tag only", "[01:00.00]", true, "", "[01:00.00]"},
         {"time tag beginning with 9", "[9:59.00]late", true, "late", "[9:59.00]"},
@@ -74,12 +77,13 @@ TEST(LyricRows, TimeTagsBecomeKeys)
         auto rows = FillLrcRows({c.line});
         ASSERT_EQ(rows.size(), c.row ? 1u : 0u) << c.name;
         if (c.row) {
-            EXPECT_EQ(rows[0], (CaptionRow{1, c.text, c.key})) << c.name;
+            EXPECT_EQ(rows[0], (CaptionRow{1, c.text, c.key, 0})) << c.name;
         }
     }
     auto rows = FillLrcRows({"[ti:x]", "[00:01.00]a", "", "b"});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].number, 2) << "numbers count rows, not lines";
+    EXPECT_EQ(rows[1].line, 3) << "each row knows its line";
 }
 
 TEST(CaptionRowsBuild, BuilderFollowsTheFileKind)
@@ -88,7 +92,7 @@ TEST(CaptionRowsBuild, BuilderFollowsTheFileKind)
     e.AutoPara = 1;
     e.ParaLen = 2;
     const CaptionLines lines{"[00:01.00]abcdefgh"};
-    EXPECT_EQ(buildCaptionRows("/x/song.LRC", lines, e), (CaptionRows{{1, "abcdefgh", "[00:01.00]"}}));
+    EXPECT_EQ(buildCaptionRows("/x/song.LRC", lines, e), (CaptionRows{{1, "abcdefgh", "[00:01.00]", 0}}));
     EXPECT_EQ(buildCaptionRows("/x/notes.txt", lines, e).size(), 5u);
     EXPECT_EQ(buildCaptionRows("/x/show.lpf", lines, e).size(), 5u);
     EXPECT_EQ(captionColumns(CaptionKind::Lyric).size(), 3u);

@@ -21,7 +21,8 @@ TEST(PlaylistNames, SaveNameRuleAndOpenRefusals)
 TEST(PlaylistFile, ReaderSkipsBlankMissingAndUnknownLines)
 {
     TempFolder dir;
-    auto lpf = dir.touch("一.lpf");
+    // Not "一": its GBK bytes D2 BB are also valid UTF-8 and would read as such.
+    auto lpf = dir.touch("字幕.lpf");
     auto mp3 = dir.touch("b.MP3");
     auto lrc = dir.touch("c.lrc");
     auto txt = dir.touch("d.txt");
@@ -53,6 +54,24 @@ TEST(PlaylistFile, WritesGbkLinesAndReadsThemBack)
     EXPECT_FALSE(playlist.changed());
     EXPECT_EQ(readBytes(dir.file("show.lft")), utf8ToAnsiLossy(a + "\r\n" + b + "\r\n" + a + "\r\n"));
     EXPECT_EQ(*readLftFile(dir.file("show.lft")), playlist.files());
+}
+
+TEST(PlaylistFile, AUtf8ListIsReadAsUtf8AndWrittenBackUnchanged)
+{
+    TempFolder dir;
+    const std::string song = dir.touch("晨光.lrc"), korean = dir.touch("한.txt");
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        const std::string bytes = mark + song + "\r\n" + korean + "\r\n";
+        const std::string list = dir.touch("show.lft", bytes);
+        TextEncoding encoding;
+        auto files = readLftFile(list, true, &encoding);
+        ASSERT_TRUE(files.ok());
+        EXPECT_EQ(*files, (std::vector<std::string>{song, korean}));
+        ASSERT_TRUE(writeLftFile(list, *files, encoding).ok());
+        EXPECT_EQ(readBytes(list), bytes);
+    }
+    // A new list is GBK, which cannot hold every name.
+    EXPECT_FALSE(writeLftFile(dir.file("new.lft"), {song, korean}).ok());
 }
 
 TEST(PlaylistFile, FailedSaveIsReportedAndKeepsTheChangeMark)
@@ -142,8 +161,15 @@ TEST(PlaylistItems, PicturesByKindAndPartner)
         {"show.LPF", {"show.LPF", kImageProject, kImageCaptions, kNoImage}},
         {"notes.txt", {"notes.txt", kImageText, kImageCaptions, kNoImage}},
     };
-    for (const auto& c : cases)
+    std::vector<std::string> paths;
+    std::vector<PlaylistItem> expected;
+    for (const auto& c : cases) {
         EXPECT_EQ(playlistItem(dir.file(c.name)), c.item) << c.name;
+        paths.push_back(dir.file(c.name));
+        expected.push_back(c.item);
+    }
+    // Built together over one listing of the folder, they come out the same.
+    EXPECT_EQ(playlistItems(paths), expected);
 
     auto paired = playlistItem(dir.file("paired.mp3"));
     auto alone = playlistItem(dir.file("alone.mp3"));

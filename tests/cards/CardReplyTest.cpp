@@ -13,7 +13,7 @@ namespace {
 
 std::vector<uint8_t> cut(std::vector<uint8_t> bytes, size_t drop)
 {
-    bytes.resize(bytes.size() - drop);
+    bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(drop), bytes.end());
     return bytes;
 }
 

@@ -34,12 +34,13 @@ TEST(SetCardRole, OutcomesOfTheExchange)
         std::vector<uint8_t> commands; // what reached the card's port, in order
         int roleAfter;
     };
+    const cardsim::Behaviour answering;
     cardsim::Behaviour silent;
     silent.silent = true;
     cardsim::Behaviour roleLost;
     roleLost.dropCommands = {0x19};
     const Row rows[] = {
-        {"answers both", {}, "00-1A-2B-3C-4D-5E->设置成功！", {0xA1, 0x19, 0xA2}, 2},
+        {"answers both", answering, "00-1A-2B-3C-4D-5E->设置成功！", {0xA1, 0x19, 0xA2}, 2},
         {"never answers", silent, "00-1A-2B-3C-4D-5E->连接超时！", {0xA1}, 0},
         {"role command lost", roleLost, "00-1A-2B-3C-4D-5E->设置超时！", {0xA1, 0x19}, 0},
     };

@@ -255,8 +255,9 @@ TEST(LinkWorker, StopsAndJoinsAtExitWhileSendingOrStanding)
             rig.led->DisconnectCards();
         rig.led->Terminate();
         rig.led.reset(); // returns: the worker saw the stop request and was joined
-        if (!paused)
+        if (!paused) {
             EXPECT_LT(rig.datagramsTo(1, kFrameData).size(), 20u); // it gave up the datagram at once
+        }
     }
 }
 

@@ -113,8 +113,9 @@ TEST(PlaneEncoder, TouchesOnlyTheFramesOwnBits)
         }
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(area->bytes[i] & c.sizeWordBitsKept, 0xA5 & c.sizeWordBitsKept) << c.name << " byte " << i;
-        if (c.mode == ColourMode::Single && c.width * c.rowsPerLine > 16000)
+        if (c.mode == ColourMode::Single && c.width * c.rowsPerLine > 16000) {
             EXPECT_NE(area->bytes[16000], 0xA5) << c.name;
+        }
     }
 }
 

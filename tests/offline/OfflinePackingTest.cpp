@@ -53,8 +53,9 @@ TEST(OfflinePacking, PixelsLandOnTheirBitsInEachPlane)
         for (size_t i = 0; i < n; ++i)
             lit += __builtin_popcount(area[i]);
         EXPECT_EQ(lit, size_t(r.red) + size_t(r.green)) << r.name;
-        if (n == 2048)
+        if (n == 2048) {
             EXPECT_EQ(bitAt(area, 1024 + 33, 1), r.green) << r.name;
+        }
     }
 }
 

@@ -102,8 +102,9 @@ TEST(AtomicFile, EveryTargetEndsWithTheNewBytesOrTheOldWhole)
 
         EXPECT_EQ(contents(folder.path / target), c.reason ? kOld : kNew);
         EXPECT_EQ(namesIn(folder.path), before) << "a temporary file was left or a file replaced";
-        if (fs::exists(folder.path / "show.lrc.tmp"))
+        if (fs::exists(folder.path / "show.lrc.tmp")) {
             EXPECT_EQ(contents(folder.path / "show.lrc.tmp"), "mine");
+        }
         if (c.reason == nullptr) {
             EXPECT_TRUE(saved.ok()) << saved.error();
             struct stat now {};

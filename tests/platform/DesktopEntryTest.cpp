@@ -30,7 +30,10 @@ struct Folder {
 TEST(DesktopEntry, WritesOnceAndLeavesAnExistingEntryAlone)
 {
     Folder desktop;
-    TShortcutCfg cfg{"Tellura", desktop.path.string(), "/opt/tellura/tellura"};
+    TShortcutCfg cfg;
+    cfg.Name = "Tellura";
+    cfg.Folder = desktop.path.string();
+    cfg.Target = "/opt/tellura/tellura";
     cfg.WorkingDir = "/opt/tellura/";
     cfg.HotKey = "Ctrl+Shift+F8";
     ASSERT_TRUE(CreateShortcut(cfg));

@@ -71,13 +71,15 @@ TEST(CaptionPictures, RealFontsOnEveryScreen)
         // Fitted lines keep clear of the edges along the reading direction. (A column is fitted by its
         // horizontal width but advances by the cell height, so it may run a little longer.)
         const bool horizontalText = c.screen == ScreenId::Vertical ? c.flash != 2 : c.flash == 1;
-        if (horizontalText && c.screen == ScreenId::Vertical)
+        if (horizontalText && c.screen == ScreenId::Vertical) {
             EXPECT_LT(lit.bottom, c.height - 1);
-        else if (horizontalText)
+        } else if (horizontalText) {
             EXPECT_LT(lit.right, c.width - 1);
+        }
         EXPECT_TRUE(png::write(frame, (folder / (std::string(c.file) + ".png")).string()));
-        if (c.screen == ScreenId::Vertical)
+        if (c.screen == ScreenId::Vertical) {
             EXPECT_TRUE(png::write(rig.ledBitmap(c.screen), (folder / (std::string(c.file) + "_led.png")).string()));
+        }
     }
 }
 

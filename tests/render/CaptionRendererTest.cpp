@@ -85,8 +85,9 @@ TEST_F(CaptionRendererTest, OneRowSizeModesTrySizesDownToTheFirstThatFits)
         EXPECT_EQ(tried, c.tried);
         LitBox box = litBox(r.frame(H));
         EXPECT_EQ(box.top, c.top);
-        if (c.chars < 100)
+        if (c.chars < 100) {
             EXPECT_EQ(box.left, c.left);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // tellura-access full|restricted: sets the access code of that level of the screen-parameter dialog.
 // The new code is read twice from standard input (not echoed on a terminal); only its salted hash is kept,
-// in Access.ini of the program folder (TELLURA_HOME, else the folder of this command).
+// in Access.ini beside Config.ini (TELLURA_HOME, else the folder of this command while it is writable,
+// else the user's data folder).
 
 #include "cards/ui/AccessCodes.h"
 #include "platform/Paths.h"

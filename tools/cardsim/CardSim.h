@@ -29,7 +29,7 @@ uint16_t freeUdpPort();
 struct Behaviour {
     bool silent = false;           // commands take effect, nothing is answered
     int dropNext = 0;              // the next n datagrams for this card are lost before it sees them
-    std::set<uint8_t> dropCommands; // datagrams with these command bytes are always lost
+    std::set<uint8_t> dropCommands{}; // datagrams with these command bytes are always lost
     int dropPagesFrom = -1;        // frame data to this page or a later one is always lost (-1: none)
     int delayMs = 0;               // every reply goes out this much later
     bool replyByBroadcast = false; // replies go to the broadcast address instead of the sender

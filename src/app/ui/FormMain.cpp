@@ -3,6 +3,7 @@
 #include "app/Branding.h"
 #include "app/ConfigFile.h"
 #include "app/Machinemac.h"
+#include "app/ui/Shell.h"
 #include "link/LedThread.h"
 #include "platform/Adapters.h"
 #include "platform/AudioLib.h"
@@ -18,12 +19,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -84,8 +85,7 @@ TMainForm::TMainForm(AppServices& services) : Services(services)
     connect(MenuExit, &QAction::triggered, this, &QWidget::close);
     connect(ButtonExit, &QToolButton::clicked, this, &QWidget::close);
     connect(N6, &QAction::triggered, this, &TMainForm::N6Click);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(this);
 
     try {
         FormCreate();
@@ -200,7 +200,9 @@ void TMainForm::buildCentre()
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QWidget(centre);
         panel->setObjectName(panels[i].panel);
-        panel->setMinimumSize(i == 1 ? panels[i].size : QSize(200, panels[i].size.height()));
+        // Each panel keeps its fixed side and may shrink along the other, so that the layout's minimum
+        // stays within the window's designed size.
+        panel->setMinimumSize(i == 1 ? QSize(panels[i].size.width(), 200) : QSize(200, panels[i].size.height()));
         panel->resize(panels[i].size);
         panel->setAutoFillBackground(true);
         panel->setStyleSheet("background: #202020;");
@@ -285,7 +287,10 @@ void TMainForm::buildCentre()
     ListViewFileList->setRootIsDecorated(false);
     ListViewFileList->setSelectionMode(QAbstractItemView::SingleSelection);
     list->addWidget(ListViewFileList, 1);
-    auto* options = new QGridLayout;
+    auto* modeGroup = named(new QGroupBox("播放模式", TabSheet1), "GroupBoxPlayMode");
+    auto* mode = new QVBoxLayout(modeGroup);
+    auto* gapGroup = named(new QGroupBox("时间间隔", TabSheet1), "GroupBoxGaps");
+    auto* options = new QGridLayout(gapGroup);
     ComboBoxPlayMode = new QComboBox(TabSheet1);
     ComboBoxPlayMode->setObjectName("ComboBoxPlayMode");
     ComboBoxPlayMode->addItems({"单个文件一次播放", "单个文件循环播放", "列表文件一次播放", "列表文件循环播放"});
@@ -303,25 +308,28 @@ void TMainForm::buildCentre()
     Edit2->setObjectName("Edit2");
     for (QSpinBox* gap : {Edit1, Edit2})
         gap->setRange(kPlayGapRange.min, kPlayGapRange.max);
-    options->addWidget(ComboBoxPlayMode, 0, 0, 1, 2);
-    options->addWidget(CheckBoxAutoCaption, 1, 0, 1, 2);
-    options->addWidget(Label1, 2, 0);
-    options->addWidget(Edit1, 2, 1);
-    options->addWidget(Label2, 3, 0);
-    options->addWidget(Edit2, 3, 1);
-    options->addWidget(Label4, 4, 1);
-    list->addLayout(options);
+    mode->addWidget(ComboBoxPlayMode);
+    mode->addWidget(CheckBoxAutoCaption);
+    options->addWidget(Label1, 0, 0);
+    options->addWidget(Edit1, 0, 1);
+    options->addWidget(Label2, 1, 0);
+    options->addWidget(Edit2, 1, 1);
+    options->addWidget(Label4, 2, 1);
+    list->addWidget(modeGroup);
+    list->addWidget(gapGroup);
 
     auto* edit = new QVBoxLayout(TabSheet2);
     LabelCurrentFile = new QLabel(TabSheet2);
     LabelCurrentFile->setObjectName("LabelCurrentFile");
     edit->addWidget(LabelCurrentFile);
-    auto* record = new QHBoxLayout;
+    auto* editGroup = named(new QGroupBox("编辑字幕内容", TabSheet2), "GroupBoxEditing");
+    auto* editing = new QVBoxLayout(editGroup);
+    auto* recordGroup = named(new QGroupBox("录制字幕时间", TabSheet2), "GroupBoxRecording");
+    auto* record = new QHBoxLayout(recordGroup);
     EButtonRecordStart = textButton(TabSheet2, "EButtonRecordStart", "开始");
     EButtonRecordStop = textButton(TabSheet2, "EButtonRecordStop", "停止");
     record->addWidget(EButtonRecordStart);
     record->addWidget(EButtonRecordStop);
-    edit->addLayout(record);
     const std::pair<QToolButton**, std::pair<const char*, const char*>> editButtons[] = {
         {&EButtonInput, {"EButtonInput", "导入剧本"}},   {&EButtonEdit, {"EButtonEdit", "全文编辑"}},
         {&EButtonInsert, {"EButtonInsert", "插入字幕"}}, {&EButtonModify, {"EButtonModify", "修改字幕"}},
@@ -330,8 +338,10 @@ void TMainForm::buildCentre()
     for (const auto& [button, names] : editButtons) {
         *button = textButton(TabSheet2, names.first, QString::fromUtf8(names.second));
         (*button)->setMinimumWidth(120);
-        edit->addWidget(*button);
+        editing->addWidget(*button);
     }
+    edit->addWidget(editGroup);
+    edit->addWidget(recordGroup);
     edit->addStretch();
     columns->addWidget(PageControl1);
     setCentralWidget(centre);
@@ -510,7 +520,8 @@ void TMainForm::N6Click()
     cfg.Name = "Tellura";
     cfg.Folder = Services.desktopDir.empty() ? desktopDirectory() : Services.desktopDir;
     cfg.Target = programPath();
-    cfg.WorkingDir = AppDir;
+    cfg.IconFile = programIconPath();
+    cfg.WorkingDir = programDirectory();
     cfg.HotKey = "Ctrl+Shift+F8";
     if (!CreateShortcut(cfg))
         Services.prompts.message(kAppTitle, "创建快捷方式失败!", PromptIcon::None);

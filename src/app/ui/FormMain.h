@@ -43,6 +43,7 @@ class TLedThread;
 class CaptionRenderer;
 struct AdvertSettings;
 class OfflineReport;
+struct PlaylistItem;
 
 class TPreviewForm;
 struct AppWindows;
@@ -251,6 +252,15 @@ public:
     // Writes the open caption file with the writer of its kind and clears CaptionChanged; a failed write
     // is reported and leaves CaptionChanged set. False when not written.
     bool saveCaptionEdits();
+    // Before the open caption file is left (reloadOnNo false) or shown again from disk (true): with edits
+    // pending, asks whether to save them. Yes saves to that file, No throws them away. False when they
+    // must stay with that file: its save failed, or it could not be read back.
+    bool settleCaptionEdits(bool reloadOnNo);
+    // How the open caption file and the playlist file were stored; their saves write them back alike.
+    TextEncoding CaptionEncoding;
+    TextEncoding PlaylistEncoding;
+    // A caption line of the open file as the operator reads it.
+    QString shownText(const AnsiString& line) const;
     // While recording, the row's key and its lyric line take the current play time.
     void stampRecordedTime(int row);
     // Replaces one row of ListView1 in place, keeping the selection.
@@ -409,13 +419,20 @@ private:
     void wirePlaylistHandlers();
     // The handler as a slot that reports an exception in the outcome panel instead of letting it out.
     std::function<void()> guardedHandler(void (TMainForm::*handler)());
-    void connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool));
-    bool loadPlainCaptions(const Result<::CaptionLines>& lines, bool (TMainForm::*fillRows)());
+    // mayChange, when given, runs before the handler; false from it puts the old selection back.
+    void connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool),
+                          bool (TMainForm::*mayChange)() = nullptr);
+    bool mayLeaveEntry() { return settleCaptionEdits(false); }
+    bool loadPlainCaptions(const Result<::CaptionLines>& lines, const TextEncoding& encoding,
+                           bool (TMainForm::*fillRows)());
     void saveUnderChosenName(const char* title);
     CaptionKeyFilter* keyFilter_ = nullptr;
     bool writePlaylist(const std::string& path);
     void resetPlaylist();
     void appendEntryItem(const std::string& path);
+    void appendEntryItem(const std::string& path, const PlaylistItem& shown);
+    // An item for every entry of PlaylistFiles, each folder listed once.
+    void appendEntryItems();
     void rebuildEntryItems();
     void selectEntry(int index);
     void unloadEntry();

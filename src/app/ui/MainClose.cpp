@@ -16,10 +16,7 @@ void TMainForm::FormCloseQuery()
     if (Connected)
         MenuSentClick();
     // Recorded times or edits must not vanish with the window.
-    if (CaptionChanged && !CaptionFilePath.empty() &&
-        Services.prompts.message("询问", "当前字幕已经修改，是否保存？", PromptIcon::Question, PromptButtons::YesNo) ==
-            PromptAnswer::Yes)
-        saveCaptionEdits();
+    settleCaptionEdits(false);
     // A playlist that cannot be written has been reported; closing goes on, as it never refuses.
     askSavePlaylist("LED播放列表(*.lft)|*.lft");
     if (LedThread)

@@ -100,7 +100,12 @@ TEditForm::TEditForm()
     });
 }
 
-void TEditForm::setLines(const QStringList& lines) { RichEdit1->setPlainText(lines.join('\n')); }
+void TEditForm::setLines(const QStringList& lines)
+{
+    // A last line that is empty shows as a line break of its own, so it reads back as a line.
+    const bool emptyLast = !lines.isEmpty() && lines.back().isEmpty();
+    RichEdit1->setPlainText(lines.join('\n') + (emptyLast ? "\n" : ""));
+}
 
 QStringList TEditForm::lines() const
 {

@@ -28,6 +28,7 @@ public:
         CButtonNew = make("CButtonNew", "连接或断开", {24, 3, 129, 69});
         CButtonAdd = make("CButtonAdd", "上一条", {184, 5, 385, 68});
         CButtonDel = make("CButtonDel", "下一条", {599, 4, 386, 68});
+        centreOnDesktop(this);
     }
     QToolButton* CButtonNew;
     QToolButton* CButtonAdd;

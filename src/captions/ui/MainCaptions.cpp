@@ -4,7 +4,6 @@
 #include "app/ui/Startup.h"
 #include "captions/CaptionList.h"
 #include "platform/Prompts.h"
-#include "platform/ui/QtAnsi.h"
 #include "captions/ui/CaptionKeyFilter.h"
 #include "captions/ui/Form_key.h"
 #include "cards/ui/FormParam.h"
@@ -27,15 +26,17 @@ namespace {
 
 constexpr int kTextRole = Qt::UserRole;    // the row's GBK text
 constexpr int kKeyRole = Qt::UserRole + 1; // the row's GBK key
+constexpr int kLineRole = Qt::UserRole + 2; // the index of the row's source line
 constexpr int kCaptionRowHeight = 24;
 
-void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row)
+void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row, const TextEncoding& encoding)
 {
     item.setText(0, QString::number(row.number));
-    item.setText(1, ansiToQString(row.text));
-    item.setText(2, ansiToQString(row.key));
+    item.setText(1, QString::fromStdString(captionLineText(encoding, row.text)));
+    item.setText(2, QString::fromStdString(captionLineText(encoding, row.key)));
     item.setData(0, kTextRole, QByteArray::fromStdString(row.text));
     item.setData(0, kKeyRole, QByteArray::fromStdString(row.key));
+    item.setData(0, kLineRole, row.line);
 }
 
 // Every cell paints its slice of the whole row, so the row reads as one drawing.
@@ -108,9 +109,10 @@ bool CaptionKeyFilter::eventFilter(QObject* watched, QEvent* event)
     if (travelling)
         return false;
     try {
-        // The list's own Space handling would move the current row once more.
-        if (watched == form_.ListView1 && key->key() == Qt::Key_Space) {
-            form_.ListView1KeyPress(' ');
+        // The list's own Space handling would move the current row once more. Enter steps like Space.
+        if (watched == form_.ListView1 &&
+            (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            form_.ListView1KeyPress(key->key() == Qt::Key_Space ? ' ' : '\r');
             return true;
         }
         return form_.ApplicationEvents1Message(watched, key);
@@ -122,6 +124,11 @@ bool CaptionKeyFilter::eventFilter(QObject* watched, QEvent* event)
 EffectSettings& TMainForm::workingEffects() { return Windows->FontForm->Effects; }
 ScreenSettings& TMainForm::workingScreen() { return Windows->ParamForm->Settings; }
 
+
+QString TMainForm::shownText(const AnsiString& line) const
+{
+    return QString::fromStdString(captionLineText(CaptionEncoding, line));
+}
 
 void TMainForm::renderBlank()
 {
@@ -140,6 +147,7 @@ bool TMainForm::LoadLpfFile(const std::string& path)
             return false;
         file->applyTo(workingScreen(), workingEffects());
         CaptionLines = file->lines;
+        CaptionEncoding = file->encoding;
         ApplyColourLists();
         Windows->TempForm->ColorBox1->setCurrentIndex(0);
         PlacePreviews();
@@ -153,27 +161,42 @@ bool TMainForm::LoadLpfFile(const std::string& path)
 
 // Lyric and text files play with the default settings. One that cannot be read is reported like the
 // platform's file error and loads nothing.
-bool TMainForm::loadPlainCaptions(const Result<::CaptionLines>& lines, bool (TMainForm::*fillRows)())
+bool TMainForm::loadPlainCaptions(const Result<::CaptionLines>& lines, const TextEncoding& encoding,
+                                  bool (TMainForm::*fillRows)())
 {
     if (!lines) {
         Services.prompts.message(kAppTitle, lines.error(), PromptIcon::Error);
         return false;
     }
     CaptionLines = *lines;
+    CaptionEncoding = encoding;
     SyncParamForm();
     SyncFontForm();
     PlacePreviews();
     return (this->*fillRows)();
 }
 
-bool TMainForm::LoadLrcFile(const std::string& path) { return loadPlainCaptions(readLrcFile(path), &TMainForm::FillLrcRows); }
-bool TMainForm::LoadTxtFile(const std::string& path) { return loadPlainCaptions(readTxtFile(path), &TMainForm::FillTxtRows); }
+bool TMainForm::LoadLrcFile(const std::string& path)
+{
+    TextEncoding encoding;
+    Result<::CaptionLines> lines = readLrcFile(path, &encoding);
+    return loadPlainCaptions(lines, encoding, &TMainForm::FillLrcRows);
+}
+
+bool TMainForm::LoadTxtFile(const std::string& path)
+{
+    TextEncoding encoding;
+    Result<::CaptionLines> lines = readTxtFile(path, &encoding);
+    return loadPlainCaptions(lines, encoding, &TMainForm::FillTxtRows);
+}
 
 bool TMainForm::SaveLpfFile(const std::string& path)
 {
     if (path.empty())
         return false;
-    return writeLpfFile(path, workingScreen(), workingEffects(), CaptionLines).ok();
+    // The open file goes back as it was stored; any other (a new one) is GBK.
+    const TextEncoding encoding = path == CaptionFilePath ? CaptionEncoding : TextEncoding{};
+    return writeLpfFile(path, workingScreen(), workingEffects(), CaptionLines, encoding).ok();
 }
 
 bool TMainForm::FillLpfRows()
@@ -207,7 +230,7 @@ void TMainForm::setCaptionRows(const CaptionRows& rows)
     items.reserve(static_cast<int>(rows.size()));
     for (const CaptionRow& row : rows) {
         auto* item = new QTreeWidgetItem;
-        fillCaptionItem(*item, row);
+        fillCaptionItem(*item, row, CaptionEncoding);
         items.append(item);
     }
     ListView1->addTopLevelItems(items);
@@ -216,7 +239,7 @@ void TMainForm::setCaptionRows(const CaptionRows& rows)
 void TMainForm::setCaptionRow(int index, const CaptionRow& row)
 {
     if (QTreeWidgetItem* item = ListView1->topLevelItem(index))
-        fillCaptionItem(*item, row);
+        fillCaptionItem(*item, row, CaptionEncoding);
 }
 
 CaptionRow TMainForm::captionRow(int index) const
@@ -225,7 +248,7 @@ CaptionRow TMainForm::captionRow(int index) const
     if (!item)
         return {};
     return {item->text(0).toInt(), item->data(0, kTextRole).toByteArray().toStdString(),
-            item->data(0, kKeyRole).toByteArray().toStdString()};
+            item->data(0, kKeyRole).toByteArray().toStdString(), item->data(0, kLineRole).toInt()};
 }
 
 CaptionRows TMainForm::captionRows() const
@@ -311,7 +334,7 @@ void TMainForm::StepCaption(int step)
 
 void TMainForm::ListView1KeyPress(int key)
 {
-    if (key == ' ')
+    if (key == ' ' || key == '\r')
         StepCaption(spaceStep(workingEffects().Jump));
 }
 
@@ -342,7 +365,9 @@ bool TMainForm::ApplicationEvents1Message(QObject* receiver, QKeyEvent* event)
             ListViewFileList->setCurrentItem(ListViewFileList->topLevelItem(next));
             ListViewFileList->scrollToItem(ListViewFileList->topLevelItem(next));
         }
-        CButtonPlayClick();
+        // Edits that could not be saved keep their file open; it is not played again from the start.
+        if (selectedEntryIndex() == next)
+            CButtonPlayClick();
         break;
     }
     case KeyAction::PlayFromStart: CButtonPlayClick(); break;
@@ -364,12 +389,22 @@ void TMainForm::forceSelectCaptionRow(int index)
         ListView1->setCurrentItem(item);
 }
 
-void TMainForm::connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool))
+void TMainForm::connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool),
+                                 bool (TMainForm::*mayChange)())
 {
     // Runs inside the change of selection, once per real change: deselections first, as they happen.
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this, list, handler](const QItemSelection& selected, const QItemSelection& deselected) {
+            [this, list, handler, mayChange](const QItemSelection& selected, const QItemSelection& deselected) {
                 try {
+                    if (mayChange && !(this->*mayChange)()) {
+                        QItemSelectionModel* model = list->selectionModel();
+                        QSignalBlocker block(model);
+                        model->select(selected, QItemSelectionModel::Deselect);
+                        model->select(deselected, QItemSelectionModel::Select);
+                        if (!deselected.isEmpty())
+                            model->setCurrentIndex(deselected.indexes().first(), QItemSelectionModel::NoUpdate);
+                        return;
+                    }
                     for (const QModelIndex& i : deselected.indexes())
                         if (i.column() == 0)
                             (this->*handler)(list->topLevelItem(i.row()), false);

@@ -10,7 +10,6 @@
 #include "cards/ui/FormParam.h"
 #include "platform/AudioLib.h"
 #include "platform/Prompts.h"
-#include "platform/ui/QtAnsi.h"
 #include "render/ui/FormFont.h"
 
 #include <QLineEdit>
@@ -35,6 +34,35 @@ int selectedRowOrSay(TMainForm& form, const char* refusal)
     return selected;
 }
 
+// The typed texts as lines of the open caption file; nothing, after naming the characters, when the
+// file's encoding cannot hold them (a "?" saved in their place would be lost work).
+std::optional<CaptionLines> typedLines(TMainForm& form, const QStringList& typed)
+{
+    TextEncoding encoding = form.CaptionEncoding;
+    CaptionLines lines;
+    std::string lacking;
+    for (const QString& text : typed) {
+        const std::string utf8 = text.toStdString();
+        if (std::optional<AnsiString> line = captionLineOf(encoding, utf8))
+            lines.push_back(std::move(*line));
+        else
+            lacking += charactersGbkLacks(utf8);
+    }
+    if (!lacking.empty()) {
+        form.Services.prompts.message("信息", "字幕文件无法保存这些字符：" + charactersGbkLacks(lacking),
+                                      PromptIcon::Information);
+        return std::nullopt;
+    }
+    form.CaptionEncoding = std::move(encoding);
+    return lines;
+}
+
+std::optional<AnsiString> typedLine(TMainForm& form, const QString& typed)
+{
+    std::optional<CaptionLines> lines = typedLines(form, {typed});
+    return lines ? std::optional<AnsiString>(lines->front()) : std::nullopt;
+}
+
 } // namespace
 
 bool TMainForm::captionFileOpenOrSay()
@@ -56,7 +84,7 @@ void TMainForm::fillRowsOfKind()
 
 void TMainForm::refillSelectingLine(std::optional<int> line)
 {
-    FillLpfRows();
+    fillRowsOfKind();
     renderBlank();
     if (line)
         selectCaptionRow(rowOfSourceLine(captionRows(), *line));
@@ -71,12 +99,20 @@ void TMainForm::EButtonInputClick()
         return;
     CaptionChanged = 1;
     setCaptionRows({});
-    Result<std::vector<AnsiString>> script = readAnsiLines(*chosen);
+    TextEncoding scriptEncoding;
+    Result<std::vector<AnsiString>> script = readAnsiLines(*chosen, &scriptEncoding);
     if (!script) {
         Services.prompts.message(kAppTitle, script.error(), PromptIcon::Error);
         return;
     }
-    CaptionLines = importScript(*script);
+    // Characters GBK lacks take the open file's own codes; a GBK file can only show them as "?".
+    std::vector<AnsiString> lines = *script;
+    if (!scriptEncoding.unheld.empty())
+        for (AnsiString& line : lines) {
+            const std::string text = captionLineText(scriptEncoding, line);
+            line = captionLineOf(CaptionEncoding, text).value_or(utf8ToAnsiLossy(text));
+        }
+    CaptionLines = importScript(lines);
     fillRowsOfKind();
     renderBlank();
     RefreshControls();
@@ -90,13 +126,17 @@ void TMainForm::EButtonEditClick()
     editor.RichEdit1->setFont(QFont("宋体", 12));
     QStringList lines;
     for (const AnsiString& line : CaptionLines)
-        lines << ansiToQString(line);
+        lines << shownText(line);
     editor.setLines(lines);
     if (Services.prompts.runModal(editor) != QDialog::Accepted)
         return;
-    CaptionLines.clear();
-    for (const QString& line : editor.lines())
-        CaptionLines.push_back(qStringToAnsi(line));
+    // Unchanged text keeps the lines byte for byte, also bytes that do not convert.
+    if (const QStringList edited = editor.lines(); edited != lines) {
+        std::optional<::CaptionLines> typed = typedLines(*this, edited);
+        if (!typed)
+            return;
+        CaptionLines = std::move(*typed);
+    }
     fillRowsOfKind();
     CaptionChanged = 1;
     renderBlank();
@@ -118,17 +158,11 @@ void TMainForm::EButtonInsertClick()
     dialog.Edit2->hide(); // insert takes no time tag
     if (Services.prompts.runModal(dialog) != QDialog::Accepted)
         return;
-    CaptionChanged = 1;
-    const AnsiString text = qStringToAnsi(dialog.Edit1->text());
-    if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
-        CaptionRows rows = captionRows();
-        const int row = insertLyricRow(CaptionLines, rows, selected, text);
-        setCaptionRows(rows);
-        renderBlank();
-        selectCaptionRow(row);
+    const std::optional<AnsiString> text = typedLine(*this, dialog.Edit1->text());
+    if (!text)
         return;
-    }
-    refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), selected, text));
+    CaptionChanged = 1;
+    refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), selected, *text));
 }
 
 void TMainForm::EButtonModifyClick()
@@ -140,28 +174,36 @@ void TMainForm::EButtonModifyClick()
     dialog.setWindowTitle("修改字幕");
     CaptionRow row = captionRow(selected);
     if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
-        dialog.Edit1->setText(ansiToQString(row.text));
-        dialog.Edit2->setText(ansiToQString(row.key));
+        dialog.Edit1->setText(shownText(row.text));
+        dialog.Edit2->setText(shownText(row.key));
         dialog.Edit2->show();
         if (Services.prompts.runModal(dialog) != QDialog::Accepted)
             return;
+        const std::optional<AnsiString> line = typedLine(*this, dialog.Edit2->text() + dialog.Edit1->text());
+        if (!line)
+            return;
         CaptionChanged = 1;
         CaptionRows rows = captionRows();
-        modifyLyricRow(CaptionLines, rows, selected, qStringToAnsi(dialog.Edit1->text()),
-                       qStringToAnsi(dialog.Edit2->text()));
-        setCaptionRow(selected, rows[selected]);
+        // The row stays selected; one that no longer gives a row goes, with the selection.
+        if (replaceLyricLine(CaptionLines, rows, selected, *line))
+            setCaptionRow(selected, rows[selected]);
+        else
+            setCaptionRows(rows);
         renderBlank();
         return;
     }
-    const int k = sourceLineOf(row);
+    const int k = row.line;
     if (k < 0 || k >= static_cast<int>(CaptionLines.size()))
         return;
-    dialog.Edit1->setText(ansiToQString(CaptionLines[k]));
+    dialog.Edit1->setText(shownText(CaptionLines[k]));
     dialog.Edit2->hide();
     if (Services.prompts.runModal(dialog) != QDialog::Accepted)
         return;
+    const std::optional<AnsiString> text = typedLine(*this, dialog.Edit1->text());
+    if (!text)
+        return;
     CaptionChanged = 1;
-    CaptionLines[k] = qStringToAnsi(dialog.Edit1->text());
+    CaptionLines[k] = *text;
     refillSelectingLine(k);
 }
 
@@ -174,14 +216,9 @@ void TMainForm::EButtonDeleteClick()
         PromptAnswer::Yes)
         return;
     CaptionChanged = 1;
-    if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
-        CaptionRows rows = captionRows();
-        deleteLyricRow(CaptionLines, rows, selected);
-        setCaptionRows(rows);
-        renderBlank();
-        return;
-    }
-    refillSelectingLine(deleteSourceLine(CaptionLines, sourceLineOf(captionRow(selected))));
+    const std::optional<int> next = deleteSourceLine(CaptionLines, captionRow(selected).line);
+    // A lyric delete leaves no row selected.
+    refillSelectingLine(captionKindOf(CaptionFilePath) == CaptionKind::Lyric ? std::nullopt : next);
 }
 
 void TMainForm::EButtonSaveClick()
@@ -194,7 +231,7 @@ bool TMainForm::saveCaptionEdits()
 {
     bool changed = CaptionChanged != 0;
     const Status saved = saveCaptionFile(CaptionFilePath, Windows->ParamForm->Settings, Windows->FontForm->Effects,
-                                         CaptionLines, changed);
+                                         CaptionLines, changed, CaptionEncoding);
     CaptionChanged = changed;
     if (!saved)
         Services.prompts.message("信息", saved.error(), PromptIcon::Information);
@@ -240,44 +277,56 @@ void TMainForm::stampRecordedTime(int row)
     AudioLib& audio = Services.audio;
     const auto seconds = static_cast<int64_t>(audio.bytesToSeconds(AudioStream, audio.position(AudioStream)));
     CaptionRows rows = captionRows();
-    stampLyricRow(CaptionLines, rows, row, recordingStamp(seconds));
+    // A stamped line always gives a row, so the row is rebuilt in place and keeps the selection.
+    if (!replaceLyricLine(CaptionLines, rows, row, recordingStamp(seconds) + rows[row].text))
+        return;
     setCaptionRow(row, rows[row]);
     CaptionChanged = 1;
 }
 
 void TMainForm::ListView1Click() { stampRecordedTime(selectedCaptionIndex()); }
 
-void TMainForm::TabSheet1Show()
+bool TMainForm::settleCaptionEdits(bool reloadOnNo)
 {
-    if (Connected)
-        MenuSentClick();
-    if (!CaptionChanged)
-        return;
+    if (!CaptionChanged || CaptionFilePath.empty())
+        return true;
     if (Services.prompts.message("询问", kSaveQuestion, PromptIcon::Question, PromptButtons::YesNo) ==
         PromptAnswer::Yes) {
         if (!saveCaptionEdits())
-            return;
-    } else {
+            return false;
+    } else if (reloadOnNo) {
         switch (captionKindOf(CaptionFilePath)) {
-        // A lyric or text file that cannot be read again ends the switch with the edits still pending.
+        // A lyric or text file that cannot be read again keeps the edits pending.
         case CaptionKind::Lyric:
             if (!LoadLrcFile(CaptionFilePath))
-                return;
+                return false;
             break;
         case CaptionKind::Text:
             if (!LoadTxtFile(CaptionFilePath))
-                return;
+                return false;
             break;
         case CaptionKind::Project: LoadLpfFile(CaptionFilePath); break;
         }
     }
     CaptionChanged = 0;
+    return true;
+}
+
+void TMainForm::TabSheet1Show()
+{
+    if (Connected)
+        MenuSentClick();
+    settleCaptionEdits(true);
 }
 
 void TMainForm::TabSheet2Show()
 {
     if (Connected)
         MenuSentClick();
+    // A file gap or caption step running out now would play again and reopen the link behind the
+    // operator's edits.
+    TimerPlayNext.stop();
+    TimerAutoPlay.stop();
     RefreshControls();
 }
 

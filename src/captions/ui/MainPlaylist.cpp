@@ -79,9 +79,17 @@ int TMainForm::selectedEntryIndex() const
     return selected.isEmpty() ? -1 : ListViewFileList->indexOfTopLevelItem(selected.first());
 }
 
-void TMainForm::appendEntryItem(const std::string& path)
+void TMainForm::appendEntryItem(const std::string& path) { appendEntryItem(path, playlistItem(path)); }
+
+void TMainForm::appendEntryItems()
 {
-    const PlaylistItem shown = playlistItem(path);
+    const std::vector<PlaylistItem> shown = playlistItems(PlaylistFiles);
+    for (size_t i = 0; i < shown.size(); ++i)
+        appendEntryItem(PlaylistFiles[i], shown[i]);
+}
+
+void TMainForm::appendEntryItem(const std::string& path, const PlaylistItem& shown)
+{
     auto* item = new QTreeWidgetItem;
     item->setText(0, QString::fromStdString(shown.caption));
     item->setToolTip(0, QString::fromStdString(path));
@@ -95,8 +103,7 @@ void TMainForm::rebuildEntryItems()
 {
     QSignalBlocker block(ListViewFileList->selectionModel());
     ListViewFileList->clear();
-    for (const std::string& path : PlaylistFiles)
-        appendEntryItem(path);
+    appendEntryItems();
 }
 
 void TMainForm::selectEntry(int index)
@@ -113,15 +120,15 @@ void TMainForm::forceSelectEntry(int index)
     QTreeWidgetItem* item = ListViewFileList->topLevelItem(index);
     if (!item)
         return;
-    if (item->isSelected())
-        ListViewFileListSelectItem(item, true);
-    else
+    if (!item->isSelected())
         selectEntry(index);
+    else if (mayLeaveEntry())
+        ListViewFileListSelectItem(item, true);
 }
 
 bool TMainForm::writePlaylist(const std::string& path)
 {
-    Status written = writeLftFile(path, PlaylistFiles);
+    Status written = writeLftFile(path, PlaylistFiles, PlaylistEncoding);
     if (!written) {
         Services.prompts.message(kAppTitle, written.error(), PromptIcon::Error);
         return false;
@@ -164,10 +171,11 @@ void TMainForm::resetPlaylist()
 
 void TMainForm::MenuNewClick()
 {
-    if (!askSavePlaylist(kFilterPlaylistAll))
+    if (!askSavePlaylist(kFilterPlaylistAll) || !settleCaptionEdits(false))
         return;
     PlaylistPath.clear();
     resetPlaylist();
+    PlaylistEncoding = {};
     renderBlank();
     RefreshControls();
 }
@@ -181,23 +189,24 @@ void TMainForm::MenuOpenClick()
         Services.prompts.message("信息", *refusal, PromptIcon::Information);
         return;
     }
-    if (!askSavePlaylist(kFilterPlaylist))
+    if (!askSavePlaylist(kFilterPlaylist) || !settleCaptionEdits(false))
         return;
     loadPlaylistFile(*chosen, true);
 }
 
 void TMainForm::loadPlaylistFile(const std::string& path, bool trimmed)
 {
-    Result<std::vector<std::string>> files = readLftFile(path, trimmed);
+    TextEncoding encoding;
+    Result<std::vector<std::string>> files = readLftFile(path, trimmed, &encoding);
     if (!files) {
         Services.prompts.message(kAppTitle, files.error(), PromptIcon::Error);
         return;
     }
     PlaylistPath = path;
     resetPlaylist();
+    PlaylistEncoding = encoding;
     PlaylistFiles = *files;
-    for (const std::string& entry : PlaylistFiles)
-        appendEntryItem(entry);
+    appendEntryItems();
     RefreshControls();
     selectEntry(0);
 }
@@ -232,6 +241,8 @@ void TMainForm::CButtonAddClick()
     Result<int> added = playlist.add(*chosen);
     if (!added) {
         Services.prompts.message("信息", kAddRefusal, PromptIcon::Information);
+    } else if (std::optional<std::string> refusal = nameRefusal(*chosen, PlaylistEncoding)) {
+        Services.prompts.message("信息", *refusal, PromptIcon::Information);
     } else {
         PlaylistFiles = playlist.files();
         PlaylistChanged = 1;
@@ -262,6 +273,9 @@ void TMainForm::CButtonNewClick()
 {
     if (Connected)
         MenuSentClick();
+    // The new file replaces the open one; its edits are settled first.
+    if (!settleCaptionEdits(false))
+        return;
     const int selected = selectedEntryIndex();
     std::optional<PlaylistItem> item;
     if (selected >= 0)
@@ -297,6 +311,10 @@ void TMainForm::CButtonNewClick()
     if (!chosen)
         return;
     const std::string path = withExtension(*chosen, choice.extension);
+    if (std::optional<std::string> refusal = nameRefusal(path, PlaylistEncoding)) {
+        Services.prompts.message("信息", *refusal, PromptIcon::Information);
+        return;
+    }
     if (std::string_view(choice.extension) == ".lpf") {
         CaptionLines.clear();
         if (!SaveLpfFile(path)) {
@@ -318,8 +336,11 @@ void TMainForm::CButtonNewClick()
 
 void TMainForm::unloadEntry()
 {
+    // Edits belong to the file they were made in; they never move to the next one.
+    CaptionChanged = 0;
     setCaptionRows({});
     CaptionFilePath.clear();
+    CaptionEncoding = {};
     CaptionLines.clear();
     PlayState = 0;
     AudioLengthBytes = 0;
@@ -437,5 +458,6 @@ void TMainForm::wirePlaylistHandlers()
     connect(CButtonDel, &QToolButton::clicked, this, guarded(&TMainForm::CButtonDelClick));
     connect(CButtonNew, &QToolButton::clicked, this, guarded(&TMainForm::CButtonNewClick));
 
-    connectSelection(ListViewFileList, &TMainForm::ListViewFileListSelectItem);
+    // Pending caption edits are settled before another entry replaces their file.
+    connectSelection(ListViewFileList, &TMainForm::ListViewFileListSelectItem, &TMainForm::mayLeaveEntry);
 }

@@ -73,6 +73,9 @@ void TMainForm::MakeOfflineCaptionFiles()
 {
     if (!LedThread || !Windows)
         return;
+    // Every entry is loaded in turn; edits of the open file are settled before it is left.
+    if (!settleCaptionEdits(false))
+        return;
     const ScreenSettings& screens = Windows->ParamForm->Settings;
     const std::array<bool, 3> used{screens.ScreenKind[0] != 0, screens.ScreenKind[1] != 0, screens.ScreenKind[2] != 0};
     OfflineGenerationSteps steps;

@@ -87,7 +87,11 @@ TEST(FirstShow, PanelsHaveTheirLaidOutSizesAndLyricColumnsFit)
     QApplication::processEvents();
 
     EXPECT_EQ(m.PreviewPanels[0]->size(), QSize(639, 65));
-    EXPECT_EQ(m.PreviewPanels[1]->size(), QSize(132, 576));
+    // The vertical preview stands beside the rest at the window's full height, which the designed window
+    // size makes less than the panel's 576 of the laid-out design.
+    EXPECT_EQ(m.PreviewPanels[1]->width(), 132);
+    EXPECT_EQ(m.PreviewPanels[1]->y(), m.PreviewPanels[0]->y());
+    EXPECT_EQ(m.PreviewPanels[1]->geometry().bottom(), m.PaintBox2->geometry().bottom());
     EXPECT_EQ(m.PreviewPanels[2]->size(), QSize(639, 61));
     ASSERT_EQ(m.ListView1->columnCount(), 3);
     const int columns = m.ListView1->columnWidth(0) + m.ListView1->columnWidth(1) + m.ListView1->columnWidth(2);

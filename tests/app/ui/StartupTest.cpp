@@ -11,7 +11,14 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QProcess>
+#include <QScreen>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QWidget>
 
 namespace fs = std::filesystem;
@@ -84,6 +91,53 @@ TEST(Startup, WindowsAreCreatedInOrderAndOnlyMainAndControlBarShow)
     EXPECT_TRUE(w->key_Form->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(w->MainForm->PageControl1->currentIndex(), 0);
     w->MainForm->grab().save(QString(TELLURA_SOURCE_DIR) + "/build/main-window.png");
+}
+
+TEST(Startup, MainWindowAndControlBarOpenCentredAtTheirDesignedSizes)
+{
+    AppFixture app;
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    TMainForm& main = *w->MainForm;
+    main.show();
+    QApplication::processEvents();
+    const QSize designed(1008, 646);
+    EXPECT_EQ(main.size(), designed);
+    const QSize least = main.minimumSizeHint().expandedTo(main.minimumSize());
+    EXPECT_LE(least.width(), designed.width());
+    EXPECT_LE(least.height(), designed.height()) << "the designed size cannot be had";
+
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    // The frame, known only once a window is shown, may shift the client area by its width.
+    for (QWidget* window : {static_cast<QWidget*>(&main), static_cast<QWidget*>(w->key_Form.get())})
+        EXPECT_LE((window->geometry().center() - centre).manhattanLength(), 8) << window->objectName().toStdString();
+    EXPECT_EQ(w->key_Form->size(), QSize(1018, 76));
+}
+
+TEST(Startup, SidePagesGroupTheirControlsUnderTheirCaptions)
+{
+    AppFixture app;
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    TMainForm& m = *w->MainForm;
+    const struct {
+        QWidget* page;
+        const char* group;
+        std::vector<QWidget*> controls;
+    } groups[] = {
+        {m.TabSheet1, "播放模式", {m.ComboBoxPlayMode, m.CheckBoxAutoCaption}},
+        {m.TabSheet1, "时间间隔", {m.Label1, m.Edit1, m.Label2, m.Edit2, m.Label4}},
+        {m.TabSheet2, "编辑字幕内容",
+         {m.EButtonInput, m.EButtonEdit, m.EButtonInsert, m.EButtonModify, m.EButtonDelete, m.EButtonSave}},
+        {m.TabSheet2, "录制字幕时间", {m.EButtonRecordStart, m.EButtonRecordStop}},
+    };
+    for (const auto& g : groups)
+        for (QWidget* control : g.controls) {
+            auto* box = qobject_cast<QGroupBox*>(control->parentWidget());
+            ASSERT_NE(box, nullptr) << control->objectName().toStdString() << " stands outside " << g.group;
+            EXPECT_EQ(box->title().toStdString(), g.group) << control->objectName().toStdString();
+            EXPECT_EQ(box->parentWidget(), g.page) << g.group;
+        }
 }
 
 namespace {

@@ -104,6 +104,20 @@ TEST_F(CaptionList, PageKeysStepFromAnyWindowAndGoNoFurther)
     EXPECT_EQ(form->selectedCaptionIndex(), 3);
 }
 
+TEST_F(CaptionList, EnterInTheCaptionListStepsAsSpaceDoes)
+{
+    loadLines(8);
+    form->Windows->FontForm->Effects.Jump = 2;
+    int expected = 0;
+    for (int key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        EXPECT_TRUE(sendKey(form->ListView1, key)) << key;
+        EXPECT_EQ(form->selectedCaptionIndex(), expected += 2) << key;
+        sendKey(windows->CaptionForm.get(), key);
+        EXPECT_EQ(form->selectedCaptionIndex(), expected) << "stepped outside the list: " << key;
+    }
+    EXPECT_EQ(form->statusText(0), "Space/Enter=发送; F4=清屏");
+}
+
 TEST_F(CaptionList, KeysInsideTheProgramsMessageBoxesAreNotTaken)
 {
     loadLines(4);

@@ -1,18 +1,27 @@
 #include "captions/ui/CaptionAppFixture.h"
 
 #include "captions/CaptionFiles.h"
+#include "captions/CaptionTestFiles.h"
+#include "captions/Playback.h"
 #include "captions/TextFiles.h"
 #include "captions/ui/FormCaption.h"
 #include "captions/ui/FormEdit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -46,8 +55,9 @@ protected:
     {
         app.prompts.modalScript = [=](QDialog& d) {
             auto& dialog = static_cast<TCaptionForm&>(d);
-            if (expectTitle)
+            if (expectTitle) {
                 EXPECT_EQ(dialog.windowTitle(), expectTitle);
+            }
             dialog.Edit1->setText(QString::fromStdString(text));
             if (!tag.empty())
                 dialog.Edit2->setText(QString::fromStdString(tag));
@@ -219,7 +229,7 @@ TEST_F(CaptionEditing, InsertIntoAnEmptyLyricList)
     answerCaption("first");
     form->EButtonInsertClick();
     EXPECT_EQ(lines(), std::vector<std::string>{"first"});
-    EXPECT_EQ(form->captionRow(0), (CaptionRow{1, "first", ""}));
+    EXPECT_EQ(form->captionRow(0), (CaptionRow{1, "first", "", 0}));
     EXPECT_EQ(form->selectedCaptionIndex(), 0);
 }
 
@@ -270,6 +280,24 @@ TEST_F(CaptionEditing, FullTextEditReplacesEveryLine)
     select(1);
     form->EButtonDeleteClick();
     EXPECT_EQ(lines(), (std::vector<std::string>{"[ti:Song]", "[00:01.00]eins"}));
+}
+
+TEST_F(CaptionEditing, FullTextEditWithoutAChangeLeavesTheLinesAsTheyWere)
+{
+    const std::vector<CaptionLines> cases = {
+        {"a", ""}, {""}, {"a", "", ""}, {"", "a"}, {"  a  ", "\tb"}, {"a", "\x81 lone lead byte"}, {}};
+    app.prompts.modalScript = [](QDialog& d) {
+        d.show(); // as the modal run would
+        d.hide();
+        return int(QDialog::Accepted);
+    };
+    load("show.txt", {"x"});
+    for (const CaptionLines& c : cases) {
+        form->CaptionLines = c;
+        form->EButtonEditClick();
+        EXPECT_EQ(form->CaptionLines, c) << ::testing::PrintToString(c);
+        EXPECT_EQ(captionRowCount(), int(c.size()));
+    }
 }
 
 TEST_F(CaptionEditing, EditorCommandsNeedASelectionOrClipboardText)
@@ -324,6 +352,161 @@ TEST_F(CaptionEditing, SaveWritesByKindAndReportsAFailedWrite)
                                                                      : readTxtFile(path).value();
         EXPECT_EQ(reread, form->CaptionLines);
     }
+}
+
+// After any sequence of edits the saved file, read back, shows exactly the rows the list showed, and each
+// edit changed the line of the row it was given.
+TEST_F(CaptionEditing, EveryEditChangesTheLineItsRowShows)
+{
+    enum class Then { Modify, Delete, Stamp };
+    file("song.mp3");
+    audio.files[home() + "song.mp3"] = kAudioBytesPerSecond * 300;
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+    } files[] = {{"song.lrc", {"[00:01.00]A", "[00:02.00]B", "[00:03.00]C"}}, {"show.txt", {"A", "B", "C"}}};
+    for (const auto& f : files)
+        for (const char* inserted : {"", "[ti:x]", "plain"})
+            for (Then then : {Then::Modify, Then::Delete, Then::Stamp}) {
+                const bool lyric = std::string(f.name).ends_with(".lrc");
+                if (then == Then::Stamp && !lyric)
+                    continue;
+                SCOPED_TRACE(std::string(f.name) + " after inserting \"" + inserted + "\", then " +
+                             std::to_string(int(then)));
+                load(f.name, f.lines);
+                auto rowShowing = [&](const std::string& text) {
+                    const std::vector<std::string> texts = rowTexts();
+                    const auto at = std::find(texts.begin(), texts.end(), text);
+                    return at == texts.end() ? -1 : int(at - texts.begin());
+                };
+                select(rowShowing("B"));
+                answerCaption(inserted);
+                form->EButtonInsertClick();
+                ASSERT_GE(rowShowing("B"), 0);
+                select(rowShowing("B"));
+                switch (then) {
+                case Then::Modify:
+                    answerCaption("B-edited", lyric ? "[00:02.00]" : "");
+                    form->EButtonModifyClick();
+                    EXPECT_GE(rowShowing("B-edited"), 0);
+                    break;
+                case Then::Delete: form->EButtonDeleteClick(); break;
+                case Then::Stamp:
+                    form->EButtonRecordStartClick();
+                    audio.find(form->AudioStream)->position = 65 * kAudioBytesPerSecond;
+                    form->ListView1Click();
+                    form->EButtonRecordStopClick();
+                    EXPECT_EQ(form->captionRow(rowShowing("B")).key, "[01:05.00]");
+                    break;
+                }
+                if (then != Then::Stamp) {
+                    EXPECT_EQ(rowShowing("B"), -1);
+                }
+                EXPECT_GE(rowShowing("A"), 0);
+                EXPECT_GE(rowShowing("C"), 0);
+                // Numbers, texts and keys; the source line each row carries is the list's own business.
+                auto seen = [](const CaptionRows& rows) {
+                    std::vector<std::string> out;
+                    for (const CaptionRow& r : rows)
+                        out.push_back(std::to_string(r.number) + "|" + r.text + "|" + r.key);
+                    return out;
+                };
+                const CaptionRows shown = form->captionRows();
+                form->EButtonSaveClick();
+                const std::string path = form->CaptionFilePath;
+                EXPECT_EQ(seen(lyric ? FillLrcRows(readLrcFile(path).value())
+                                     : FillTxtRows(readTxtFile(path).value(), 0, 2)),
+                          seen(shown));
+            }
+}
+
+TEST_F(CaptionEditing, ALyricFileKeepsItsHeaderLinesByteForByte)
+{
+    const std::string stored = readBytes(captionFixture("lyric-header.lrc"));
+    const std::string path = home() + "song.lrc";
+    writeBytes(path, stored);
+    add(path);
+    ASSERT_EQ(rowTexts(), (std::vector<std::string>{"第一句", "第二句", "第三句"}));
+    select(1);
+    answerCaption("第二句改", "[00:02.00]");
+    form->EButtonModifyClick();
+    form->EButtonSaveClick();
+    std::string expected = stored;
+    const AnsiString before = utf8ToAnsiLossy("第二句"), after = utf8ToAnsiLossy("第二句改");
+    expected.replace(expected.find(before), before.size(), after);
+    EXPECT_EQ(readBytes(path), expected);
+}
+
+TEST_F(CaptionEditing, AUtf8FileShowsItsTextAndIsSavedAsUtf8)
+{
+    const std::string path = home() + "notes.txt";
+    writeBytes(path, "晨光\r\nb\r\n");
+    add(path);
+    ASSERT_EQ(rowTexts(), (std::vector<std::string>{"晨光", "b"}));
+    select(1);
+    answerCaption("午后");
+    form->EButtonModifyClick();
+    form->EButtonSaveClick();
+    EXPECT_EQ(readBytes(path), "晨光\r\n午后\r\n");
+
+    // A UTF-8 script brings characters GBK lacks along.
+    writeBytes(home() + "script.txt", "\xEF\xBB\xBF한글　第一幕\r\n");
+    app.prompts.fileAnswers = {home() + "script.txt"};
+    form->EButtonInputClick();
+    form->EButtonSaveClick();
+    EXPECT_EQ(readBytes(path), "한글  第一幕\r\n");
+}
+
+TEST_F(CaptionEditing, TextAGbkFileCannotHoldIsRefusedNamingTheCharacters)
+{
+    auto typeInEditor = [&](const char* text) {
+        app.prompts.modalScript = [=](QDialog& d) {
+            static_cast<TEditForm&>(d).RichEdit1->setPlainText(QString::fromUtf8(text));
+            return int(QDialog::Accepted);
+        };
+    };
+    const struct {
+        const char* name;
+        Command command;
+        std::function<void()> answer;
+    } cases[] = {
+        {"insert", &TMainForm::EButtonInsertClick, [&] { answerCaption("한"); }},
+        {"modify", &TMainForm::EButtonModifyClick, [&] { answerCaption("x한y글한"); }},
+        {"full-text edit", &TMainForm::EButtonEditClick, [&] { typeInEditor("a\n한\n글"); }},
+    };
+    load("show.txt", {"a"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(0);
+        c.answer();
+        app.prompts.records.clear();
+        (form->*c.command)();
+        EXPECT_EQ(app.prompts.messageTexts().size(), 1u);
+        EXPECT_NE(lastMessage().find(std::string(c.command == &TMainForm::EButtonInsertClick ? "한" : "한글")),
+                  std::string::npos)
+            << lastMessage();
+        EXPECT_EQ(lines(), std::vector<std::string>{"a"});
+        EXPECT_EQ(form->CaptionChanged, 0);
+    }
+
+    // A UTF-8 file holds them and saves them as typed.
+    const std::string path = home() + "notes.txt";
+    writeBytes(path, "晨光\r\n");
+    add(path);
+    answerCaption("한글");
+    form->EButtonInsertClick();
+    EXPECT_EQ(form->ListView1->topLevelItem(0)->text(1), "한글");
+    // Edited again, the line keeps them.
+    select(0);
+    app.prompts.modalScript = [](QDialog& d) {
+        auto& dialog = static_cast<TCaptionForm&>(d);
+        EXPECT_EQ(dialog.Edit1->text(), "한글");
+        dialog.Edit1->setText(dialog.Edit1->text() + "!");
+        return int(QDialog::Accepted);
+    };
+    form->EButtonModifyClick();
+    form->EButtonSaveClick();
+    EXPECT_EQ(readBytes(path), "한글!\r\n晨光\r\n");
 }
 
 class TimeRecording : public CaptionEditing {
@@ -460,6 +643,111 @@ TEST_F(CaptionEditing, LeavingTheEditPageSavesOrThrowsAwayTheEdits)
     app.prompts.records.clear();
     showPage(0);
     EXPECT_TRUE(app.prompts.records.empty());
+}
+
+// Every way out of a file with edits pending asks once; the edits go to their own file or nowhere.
+TEST_F(CaptionEditing, PendingEditsAreSettledOnEveryWayOutOfTheirFile)
+{
+    enum class Way { New, Open, AnotherEntry, Tab, PlayModeNext, Close };
+    const std::string a = file("a.txt", {"a1", "a2"}), b = file("b.txt", {"b1"});
+    const std::string list = home() + "other.lft";
+    writeBytes(list, b + "\r\n");
+    const std::string aStored = readBytes(a), bStored = readBytes(b), listStored = readBytes(list);
+    form->ComboBoxPlayMode->setCurrentIndex(kLoopList);
+    form->CheckBoxAutoCaption->setChecked(true);
+    for (Way way : {Way::New, Way::Open, Way::AnotherEntry, Way::Tab, Way::PlayModeNext, Way::Close})
+        for (PromptAnswer answer : {PromptAnswer::Yes, PromptAnswer::No}) {
+            SCOPED_TRACE("way " + std::to_string(int(way)) + (answer == PromptAnswer::Yes ? ", yes" : ", no"));
+            writeBytes(a, aStored);
+            form->PageControl1->setCurrentIndex(0);
+            form->MenuNewClick();
+            add(a);
+            add(b);
+            form->PlaylistChanged = 0;
+            form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(0));
+            ASSERT_EQ(form->CaptionFilePath, a);
+            showPage(1);
+            select(0);
+            form->EButtonDeleteClick();
+            ASSERT_EQ(form->CaptionChanged, 1);
+            if (way == Way::Tab || way == Way::PlayModeNext) {
+                form->CButtonPlayClick(); // F1 works from the edit page
+                ASSERT_EQ(form->PlayState, 2);
+            }
+            app.prompts.records.clear();
+            app.prompts.messageAnswers = {answer};
+            switch (way) {
+            case Way::New: form->MenuNewClick(); break;
+            case Way::Open:
+                app.prompts.fileAnswers = {list};
+                form->MenuOpenClick();
+                break;
+            case Way::AnotherEntry:
+                form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
+                break;
+            case Way::Tab: {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                tab.setTimestamp(int(answer) + 1); // another key press than the last one
+                QApplication::sendEvent(form->ListView1, &tab);
+                break;
+            }
+            case Way::PlayModeNext: form->TimerAutoPlayTimer(); break;
+            case Way::Close: form->FormCloseQuery(); break;
+            }
+            const std::vector<std::string> asked = app.prompts.messageTexts();
+            EXPECT_EQ(std::count(asked.begin(), asked.end(), "当前字幕已经修改，是否保存？"), 1);
+            EXPECT_EQ(readBytes(a), answer == PromptAnswer::Yes ? "a2\r\n" : aStored);
+            EXPECT_EQ(readBytes(b), bStored);
+            EXPECT_EQ(readBytes(list), listStored);
+            if (way != Way::Close && way != Way::New) {
+                EXPECT_EQ(form->CaptionFilePath, b);
+                EXPECT_EQ(rowTexts(), std::vector<std::string>{"b1"});
+            }
+            EXPECT_EQ(form->CaptionChanged, 0);
+            form->CButtonStopClick();
+        }
+}
+
+TEST_F(CaptionEditing, EditsWhoseSaveFailsKeepTheirFileOpen)
+{
+    const std::string a = file("a.txt", {"a1", "a2"}), b = file("b.txt", {"b1"});
+    add(a);
+    add(b);
+    form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(0));
+    select(0);
+    form->EButtonDeleteClick();
+    // A folder in the file's place: the save cannot replace it.
+    std::filesystem::remove(a);
+    std::filesystem::create_directories(a + "/taken");
+    app.prompts.messageAnswers = {PromptAnswer::Yes};
+    form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
+    EXPECT_EQ(form->selectedEntryIndex(), 0);
+    EXPECT_EQ(form->CaptionFilePath, a);
+    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(rowTexts(), std::vector<std::string>{"a2"});
+    EXPECT_EQ(readBytes(b), "b1\r\n");
+}
+
+TEST_F(CaptionEditing, TheFileGapDoesNotPlayBehindTheEditPage)
+{
+    add(file("a.txt", {"a1"}));
+    add(file("b.txt", {"b1"}));
+    form->ComboBoxPlayMode->setCurrentIndex(kLoopList);
+    form->CheckBoxAutoCaption->setChecked(true);
+    form->UpDown1->setValue(1); // 100 ms between files
+    form->CButtonPlayClick();
+    ASSERT_EQ(form->PlayState, 2);
+    form->TimerAutoPlayTimer(); // the file ends: the gap runs
+    ASSERT_TRUE(form->TimerPlayNext.isActive());
+    ASSERT_EQ(form->Connected, 0);
+
+    showPage(1);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 400)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(form->PlayState, 1);
+    EXPECT_EQ(form->Connected, 0) << "the link stays closed, so no frame goes to the signs";
 }
 
 TEST_F(CaptionEditing, ShowingEitherPageClosesTheLink)

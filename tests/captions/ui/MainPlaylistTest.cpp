@@ -92,8 +92,9 @@ TEST_F(PlaylistCommands, SelectingAnEntryLoadsByItsKind)
             EXPECT_EQ(form->AudioLengthBytes, kAudioBytesPerSecond * 3 + 5);
             EXPECT_EQ(form->AudioLengthSecs, 3);
         }
-        if (!c.images.empty())
+        if (!c.images.empty()) {
             EXPECT_EQ(playlistItem(home() + c.entry), (PlaylistItem{c.entry, c.images[0], c.images[1], c.images[2]}));
+        }
     }
 }
 
@@ -184,6 +185,26 @@ TEST_F(PlaylistCommands, NewAsksToSaveAChangedPlaylist)
     EXPECT_TRUE(form->CaptionFilePath.empty());
     EXPECT_EQ(form->PlayState, 0);
     EXPECT_TRUE(form->PlaylistPath.empty());
+}
+
+TEST_F(PlaylistCommands, AFileNameTheListCannotHoldIsRefusedWhenAdded)
+{
+    const std::string korean = file("한글.txt", {"x"});
+    add(korean);
+    EXPECT_TRUE(form->PlaylistFiles.empty());
+    EXPECT_EQ(app.prompts.messageTexts(),
+              std::vector<std::string>{"播放列表无法保存这个文件名，请改名后再添加：" + korean});
+    EXPECT_TRUE(form->CaptionFilePath.empty());
+
+    // A list read as UTF-8 holds any name.
+    const std::string song = file("晨光.txt", {"y"});
+    writeBytes(home() + "show.lft", song + "\r\n");
+    app.prompts.fileAnswers = {home() + "show.lft"};
+    form->MenuOpenClick();
+    add(korean);
+    EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{song, korean}));
+    form->MenuSaveClick();
+    EXPECT_EQ(readBytes(home() + "show.lft"), song + "\r\n" + korean + "\r\n");
 }
 
 TEST_F(PlaylistCommands, AFailedSaveKeepsThePlaylistAndItsMark)

@@ -78,8 +78,9 @@ TEST_F(ParamApp, AccessPromptDecidesTheLevel)
         EXPECT_TRUE(app.prompts.records[0].masked);
         EXPECT_EQ(shown, row.shown ? 1 : 0);
         EXPECT_EQ(app.prompts.messageTexts(), row.messages);
-        if (!row.messages.empty())
+        if (!row.messages.empty()) {
             EXPECT_EQ(app.prompts.records.back().title, "信息");
+        }
         if (row.shown) {
             EXPECT_EQ(openWhileShown, 1);
             EXPECT_EQ(loadVisible, row.loadButtons);

@@ -174,8 +174,9 @@ TEST_F(FontForm, OkStoresIntoTheDefaultsOrTheOpenProjectFile)
         form->MenuFontEffectClick();
         EXPECT_EQ(dialog->Effects.Screen[0].Speed, 7) << c.file;
         EXPECT_EQ(form->DefaultEffectSettings == before, !c.defaultsChange) << c.file;
-        if (c.defaultsChange)
+        if (c.defaultsChange) {
             EXPECT_EQ(form->DefaultEffectSettings, dialog->Effects) << c.file;
+        }
         const std::string content = c.exists ? readAll(path) : std::string();
         EXPECT_EQ(content.find("Speed1=7") != std::string::npos, c.fileWritten) << c.file;
         EXPECT_EQ(fileExists(path), c.exists) << c.file;
