@@ -68,6 +68,8 @@ function(tellura_subsystem_tests)
         tellura_add_test_binary(${sub}_ui_tests tellura_ui_all ${uitsrcs})
         target_compile_definitions(${sub}_ui_tests PRIVATE TELLURA_UI_TESTS=1)
         target_compile_definitions(${sub}_ui_tests PRIVATE TELLURA_BINARY="$<TARGET_FILE:tellura>")
+        # Where the screenshot tools that are run by hand leave their pictures.
+        target_compile_definitions(${sub}_ui_tests PRIVATE TELLURA_BUILD_DIR="${CMAKE_BINARY_DIR}")
         add_dependencies(${sub}_ui_tests tellura)
       endif()
     endif()

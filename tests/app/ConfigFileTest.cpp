@@ -95,7 +95,7 @@ TEST(ConfigFile, ReadsTheHandEditedFixture)
     auto n = [](int64_t x) { return std::to_string(x); };
 
     const std::vector<Row> rows = {
-        {"Light", n(st.LightLevel), "5"},
+        {"Light 300 kept to 16", n(st.LightLevel), "16"},
         {"Com", n(s.Com), "1"},
         {"Rate 9 kept to the list", n(s.Rate), "6"},
         {"ScreenKind1 01 is not a use flag", n(s.ScreenKind[0]), "0"},
@@ -141,23 +141,34 @@ TEST(ConfigFile, ReadsTheHandEditedFixture)
         {"AutoSize1 missing", n(e.Screen[0].AutoSize), "3"},
 
         {"OneTwo", n(st.advert.oneRow), "0"},
+        {"zit -5 kept to -1: no entry", n(st.advert.fontIndex), "-1"},
         {"yans 5 is no entry: the first", n(st.advert.colourIndex), "0"},
-        {"dax -1: no entry", n(st.advert.sizeIndex), "-1"},
+        {"dax -7 kept to -1: no entry", n(st.advert.sizeIndex), "-1"},
         {"zut", n(st.advert.bold), "1"},
         {"tej missing", n(st.advert.effect), "1"},
         {"sud 20 kept to 10", n(st.advert.speed), "10"},
+        {"tingl 7 kept to 5", n(st.advert.pause), "5"},
         {"hang1 missing", st.advert.line1, "KorvaneTellura"},
         {"hang2 GBK", st.advert.line2, "欢迎光临"},
         {"play", n(st.advert.playAfterDisconnect), "0"},
 
         {"AutoPlayLoopMode 7 selects entry 0", n(st.options.playMode), "0"},
         {"AutoPlayTimeFile kept to 72000", n(st.options.fileGap), "72000"},
-        {"AutoPlayTimeText missing", n(st.options.captionGap), "5"},
+        {"AutoPlayTimeText -20 kept to 0", n(st.options.captionGap), "0"},
         {"AutoPlayCaption", n(st.options.autoCaption), "1"},
         {"LastOpenFile GBK", st.options.lastPlaylist, "/home/op/演出.lft"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.got, r.want) << r.what;
+}
+
+TEST(ConfigFile, AdvertColourOutsideTheListIsTheFirst)
+{
+    const std::pair<const char*, int32_t> cases[] = {{"2", 2}, {"3", 0}, {"-1", 0}};
+    for (const auto& [value, want] : cases) {
+        const auto ini = IniFile::fromBytes(std::string("[Guanggao]\r\nyans=") + value);
+        EXPECT_EQ(readConfig(ini).advert.colourIndex, want) << value;
+    }
 }
 
 TEST(ConfigFile, PlayModeOutsideTheListSelectsTheFirstOrNoEntry)

@@ -106,7 +106,7 @@ TEST(ProjectFile, ReadsHandEditedValueForms)
     EXPECT_EQ(e.Screen[2].Font, "宋体") << "missing";
     EXPECT_EQ(e.Screen[0].Color, 2) << "two-colour screen keeps its colour";
     EXPECT_EQ(e.Screen[2].Color, 1) << "single-colour screen shows red";
-    EXPECT_EQ(e.Screen[0].Zjj, 1) << "true";
+    EXPECT_EQ(e.Screen[0].Zjj, 1) << "TRUE";
     EXPECT_EQ(e.Screen[1].Zjj, 1) << "1";
     EXPECT_EQ(e.Screen[2].Zjj, 0) << "false";
     EXPECT_EQ(e.Screen[0].SizeWidth, 128);

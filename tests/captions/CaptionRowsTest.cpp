@@ -71,6 +71,7 @@ TEST(LyricRows, TimeTagsBecomeKeys)
         {"blank before a header tag", " [ti:x]", false, "", ""},
         {"two tags", "[00:01.00][00:02.00]both", true, "[00:02.00]both", "[00:01.00]"},
         {"tag only", "[01:00.00]", true, "", "[01:00.00]"},
+        {"time tag beginning with 9", "[9:59.00]late", true, "late", "[9:59.00]"},
     };
     for (const auto& c : cases) {
         auto rows = FillLrcRows({c.line});

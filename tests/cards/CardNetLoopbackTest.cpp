@@ -98,12 +98,17 @@ TEST(EndpointLoopback, RepliesByBroadcastAcknowledgeLikeUnicastOnes)
     }
     EXPECT_TRUE(sim.card(0).connected && sim.card(1).connected);
 
-    // A sequenced reply by broadcast, too.
+    // Sequenced replies by broadcast, too: a frame's data, whose size words a card needs, and its switch.
+    const Mac mac{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x02};
+    const std::vector<uint8_t> sizeWords{256 / 8, 0, 32, 0};
     cards.ScreenLink_x().ExpectedSeq = cards.PacketSeq.take();
-    size_t n = cards.Packet.switchBuffer({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x02}, 0, 1, 0, 256,
-                                         static_cast<uint8_t>(cards.ScreenLink_x().ExpectedSeq.load()));
+    size_t n = cards.Packet.frameData(mac, 0, 4, sizeWords,
+                                      static_cast<uint8_t>(cards.ScreenLink_x().ExpectedSeq.load()));
+    EXPECT_TRUE(cards.AwaitReply(ScreenId::Small, ReplyCode::DataWritten, n, 20, 25, 1));
+    cards.ScreenLink_x().ExpectedSeq = cards.PacketSeq.take();
+    n = cards.Packet.switchBuffer(mac, 0, 1, 0, 256, static_cast<uint8_t>(cards.ScreenLink_x().ExpectedSeq.load()));
     EXPECT_TRUE(cards.AwaitReply(ScreenId::Small, ReplyCode::Switched, n, 20, 25, 1));
-    EXPECT_EQ(cards.PacketSeq.peek(), 1);
+    EXPECT_EQ(cards.PacketSeq.peek(), 2);
 }
 
 TEST(EndpointLoopback, DroppedAndSilentCardsTimeOut)

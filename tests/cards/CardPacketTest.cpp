@@ -48,6 +48,8 @@ TEST(CardPacket, ShortCommandsMatchTheirByteTables)
         {"offline mode", [](PacketBuffer& b) { return b.offlineMode(kMac); }, expected(20, {{0, {0x0A, 0x0A}}, {2, kMacBytes}})},
         {"brightness", [](PacketBuffer& b) { return b.brightness(kMac, 16); },
          expected(20, {{0, {0x18, 0x18}}, {2, kMacBytes}, {8, {16}}})},
+        {"set role 1", [](PacketBuffer& b) { return b.setRole(kMac, 1); },
+         expected(20, {{0, {0x19, 0x19}}, {2, kMacBytes}, {8, {1, 1}}})},
         {"set role 2", [](PacketBuffer& b) { return b.setRole(kMac, 2); },
          expected(20, {{0, {0x19, 0x19}}, {2, kMacBytes}, {8, {2, 2}}})},
         {"set role out of range is 0", [](PacketBuffer& b) { return b.setRole(kMac, 7); },

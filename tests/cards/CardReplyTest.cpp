@@ -69,6 +69,7 @@ TEST(ReplyDispatch, JudgesEveryCodeByTextAndSequence)
         {"sync mode", 9, replyOf("控制卡同步模式"), V::Acknowledges},
         {"sync mode: offline text", 9, replyOf("控制卡脱机模式"), V::Ignored},
         {"offline mode", 10, replyOf("控制卡脱机模式"), V::Acknowledges},
+        {"offline mode: sync text", 10, replyOf("控制卡同步模式"), V::Ignored},
         {"role set", 25, replyOf("设置成功"), V::Acknowledges},
         {"role set truncated", 25, cut(replyOf("设置成功"), 3), V::Ignored},
         {"brightness awaits nothing", 254, replyOf("连接成功"), V::Ignored},

@@ -45,12 +45,18 @@ struct LinkRig {
     std::mutex lock;
     TLedThread::LinkSettings settings;
     std::vector<std::string> monitor;
+    std::atomic<int> connectPauses{0}; // pauses between looks for a connect's answer
     std::unique_ptr<TLedThread> led;
 
     LinkRig()
     {
         cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.2");
         config = loopback.net;
+        config.pause = [this](ScreenLink& link, int ms) {
+            if (link.ExpectedReply == ReplyCode::Connect)
+                ++connectPauses;
+            link.waitAcknowledged(ms);
+        };
         net = std::make_unique<CardNet>(tables, config);
         sim = std::make_unique<cardsim::CardSim>(loopback.sim);
 
@@ -121,12 +127,12 @@ struct LinkRig {
     }
 };
 
-// A 256 x 32 picture with red, green, yellow and dark areas, as the cards show it (lit channels 255).
-inline Bitmap testPicture(int seed)
+// A picture 32 high with red, green, yellow and dark areas, as the cards show it (lit channels 255).
+inline Bitmap testPicture(int seed, int width = 256)
 {
-    Bitmap b(256, 32);
+    Bitmap b(width, 32);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 256; ++x) {
+        for (int x = 0; x < width; ++x) {
             int v = (x * 7 + y * 3 + seed) % 4;
             b.setPixel(x, y, {static_cast<uint8_t>(v & 1 ? 255 : 0), static_cast<uint8_t>(v & 2 ? 255 : 0), 0});
         }

@@ -113,6 +113,11 @@ TEST(LinkWorker, FrameReachesEveryCardAndTheSwitchShowsIt)
     }
     const auto data = rig.datagramsTo(2, kFrameData);
     EXPECT_EQ(pagesOf(data), (std::vector<int>{0, 4, 8, 12, 50, 54, 58, 62}));
+    // The red data open with the size words, width / 8 and height, under the bits of the two row groups.
+    ASSERT_FALSE(data.empty());
+    const uint8_t sizeWords[] = {256 / 8, 0, 32, 0};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(data[0][14 + k] & 0xFC, sizeWords[k]) << "byte " << 14 + k;
     for (const auto& d : data) {
         ASSERT_EQ(d.size(), 1039u);
         EXPECT_EQ(d[12], 0x04); // big-endian 1024
@@ -278,27 +283,77 @@ TEST(LinkWorker, SmallFrameGoesAsOneTailPacketPerPlane)
     EXPECT_EQ(rig.sim->card(card).frames[0].image, picture);
 }
 
-TEST(LinkWorker, RedPacketThreeTimingOutEndsTheCardsFrameUntilTheNextReconnect)
+TEST(LinkWorker, AFailedRedPacketEndsTheCardsFrameUntilTheNextReconnect)
 {
-    LinkRig rig;
-    const int card = rig.addCard(ScreenId::Horizontal, 1, {.dropPagesFrom = 12}); // red packet 3 and all green
-    ASSERT_TRUE(rig.sim->start());
-    rig.led->ConnectCards();
-    rig.handOver(ScreenId::Horizontal, testPicture(0));
-    ASSERT_TRUE(eventually([&] { return rig.monitorLines().size() == 1; }));
-    EXPECT_EQ(rig.monitorLines(), std::vector<std::string>{"横屏00-1A-2B-3C-4D-01发送红色第3个数据包超时"});
-    std::vector<int> expected{0, 4, 8};
-    expected.insert(expected.end(), 20, 12);
-    EXPECT_EQ(pagesOf(rig.datagramsTo(1, kFrameData)), expected) << "20 tries, then nothing more to the card";
-    EXPECT_EQ(rig.datagramsTo(1, kSwitch).size(), 0u);
-    EXPECT_EQ(rig.led->CardConnected_h()[0], 0);
+    struct Row {
+        const char* name;
+        int width, dropPagesFrom; // frame data to that page or later are lost: the failing packet and all green
+        const char* line;
+        std::vector<int> pages; // frame data the card got, retries included
+    };
+    std::vector<int> third{0, 4, 8}, tail{0, 4, 8, 12};
+    third.insert(third.end(), 20, 12);
+    tail.insert(tail.end(), 20, 16);
+    const Row rows[] = {
+        {"red packet 3", 256, 12, "横屏00-1A-2B-3C-4D-01发送红色第3个数据包超时", third},
+        {"red tail", 272, 16, "横屏00-1A-2B-3C-4D-01发送红色最后一个数据包超时", tail}, // 4 x 1024 + 256 bytes
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LinkRig rig;
+        rig.settings.extent = {row.width, 0, 0};
+        cardsim::Behaviour losing;
+        losing.dropPagesFrom = row.dropPagesFrom;
+        const int card = rig.addCard(ScreenId::Horizontal, 1, losing);
+        ASSERT_TRUE(rig.sim->start());
+        rig.led->ConnectCards();
+        rig.handOver(ScreenId::Horizontal, testPicture(0, row.width));
+        ASSERT_TRUE(eventually([&] { return rig.monitorLines().size() == 1; }));
+        EXPECT_EQ(rig.monitorLines(), std::vector<std::string>{row.line});
+        EXPECT_EQ(pagesOf(rig.datagramsTo(1, kFrameData)), row.pages) << "20 tries, then nothing more to the card";
+        EXPECT_EQ(rig.datagramsTo(1, kSwitch).size(), 0u);
+        EXPECT_EQ(rig.led->CardConnected_h()[0], 0);
 
-    rig.sim->setBehaviour(card, {});
-    rig.sim->clearReceived();
-    rig.handOver(ScreenId::Horizontal, testPicture(1));
-    ASSERT_TRUE(rig.framesReached(card, 1));
-    EXPECT_EQ(rig.datagramsTo(1, kConnect).size(), 1u);
-    EXPECT_EQ(rig.sim->card(card).frames[0].image, testPicture(1));
+        rig.sim->setBehaviour(card, {});
+        rig.sim->clearReceived();
+        rig.handOver(ScreenId::Horizontal, testPicture(1, row.width));
+        ASSERT_TRUE(rig.framesReached(card, 1));
+        EXPECT_EQ(rig.datagramsTo(1, kConnect).size(), 1u);
+        EXPECT_EQ(rig.sim->card(card).frames[0].image, testPicture(1, row.width));
+    }
+}
+
+TEST(LinkWorker, EachScreenNamesItsOwnTimeoutsAndDropsACardThatMissedTheSwitch)
+{
+    struct Row {
+        ScreenId id;
+        int reconnectLooks;
+        const char* switchTimeout;
+    };
+    const Row rows[] = {{ScreenId::Horizontal, 25, "发送切换缓冲超时"},
+                        {ScreenId::Vertical, 50, "交换缓冲超时"},
+                        {ScreenId::Small, 50, "交换缓冲超时"}};
+    for (const Row& row : rows) {
+        const std::string screen = screenInfo(row.id).name;
+        SCOPED_TRACE(screen);
+        LinkRig rig;
+        rig.settings.used = {row.id == ScreenId::Horizontal, row.id == ScreenId::Vertical, row.id == ScreenId::Small};
+        cardsim::Behaviour silent;
+        silent.silent = true;
+        rig.addCard(row.id, 1, {.dropCommands = {kSwitch}});
+        rig.addCard(row.id, 2, silent);
+        ASSERT_TRUE(rig.sim->start());
+        rig.led->ConnectCards();
+        rig.connectPauses = 0;
+
+        rig.handOver(row.id, testPicture(0));
+        ASSERT_TRUE(eventually([&] { return rig.monitorLines().size() == 2; }));
+        EXPECT_EQ(rig.monitorLines(), (std::vector<std::string>{screen + "00-1A-2B-3C-4D-02建立连接超时",
+                                                                screen + "00-1A-2B-3C-4D-01" + row.switchTimeout}));
+        EXPECT_EQ(rig.connectPauses, row.reconnectLooks - 1) << "one try of the reconnect";
+        EXPECT_EQ(rig.led->CardConnected[screenIndex(row.id)][0], 0);
+        EXPECT_EQ(rig.datagramsTo(1, kSwitch).size(), 20u);
+    }
 }
 
 TEST(LinkOpen, VerticalFramePendingAcrossAParameterLoadKeepsItsLongSide)

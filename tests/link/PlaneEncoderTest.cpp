@@ -30,6 +30,36 @@ TEST(PlaneEncoder, DualColourPlacesRowGroupsInBitsAndClearsDarkPixels)
     encodeSyncPlanes(frame, 16, ColourMode::Dual, *area);
     EXPECT_FALSE(bit(area->red(), 261, 1));
     EXPECT_FALSE(bit(area->green(), 261, 1));
+
+    // With 8 rows per line a 64-row screen uses all eight groups: its last row is bit 7.
+    Bitmap tall(256, 64);
+    tall.setPixel(2, 63, kYellow);
+    encodeSyncPlanes(tall, 8, ColourMode::Dual, *area);
+    EXPECT_TRUE(bit(area->red(), 7 * 256 + 2, 7));
+    EXPECT_TRUE(bit(area->green(), 7 * 256 + 2, 7));
+}
+
+TEST(PlaneEncoder, ThresholdIs128InEveryMode)
+{
+    for (ColourMode mode : {ColourMode::Single, ColourMode::Dual, ColourMode::Full}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        auto area = std::make_unique<PlaneArea>();
+        area->bytes[0] = 0xFF;
+        Bitmap frame(64, 16);
+        frame.setPixel(0, 0, {127, 127, 127});
+        frame.setPixel(1, 0, {128, 128, 128});
+        encodeSyncPlanes(frame, 16, mode, *area);
+        EXPECT_FALSE(bit(area->red(), 0, 0)) << "127 is dark";
+        EXPECT_TRUE(bit(area->red(), 1, 0)) << "128 is lit";
+        if (mode != ColourMode::Single) {
+            EXPECT_FALSE(bit(area->green(), 0, 0));
+            EXPECT_TRUE(bit(area->green(), 1, 0));
+        }
+        if (mode == ColourMode::Full) {
+            EXPECT_FALSE(bit(area->red(), 0, 1));
+            EXPECT_TRUE(bit(area->red(), 1, 1));
+        }
+    }
 }
 
 TEST(PlaneEncoder, FullColourPutsBlueInTheOddBitAndThresholdIs128)
@@ -60,6 +90,7 @@ TEST(PlaneEncoder, TouchesOnlyTheFramesOwnBits)
         {"single colour leaves the green plane", ColourMode::Single, 1000, 32, 16, 16000, 0xFC},
         {"single colour 1600 wide runs into the green space", ColourMode::Single, 1600, 32, 16, 25600, 0xFC},
         {"dual colour", ColourMode::Dual, 256, 32, 16, 4096, 0xFC},
+        {"dual colour of the largest plane a card takes", ColourMode::Dual, 800, 32, 16, kDualPlaneBytes, 0xFC},
         {"full colour", ColourMode::Full, 256, 32, 16, 4096, 0xF0},
     };
     for (const auto& c : cases) {
@@ -70,9 +101,13 @@ TEST(PlaneEncoder, TouchesOnlyTheFramesOwnBits)
         auto untouched = [&](int from, int to) {
             return std::all_of(area->bytes.begin() + from, area->bytes.begin() + to, [](uint8_t b) { return b == 0xA5; });
         };
+        EXPECT_NE(area->bytes[c.untouchedFrom - 1], 0xA5) << c.name << ": the frame's last byte";
         if (c.mode == ColourMode::Single) {
             EXPECT_TRUE(untouched(c.untouchedFrom, kPlaneAreaBytes)) << c.name;
         } else {
+            if (c.mode == ColourMode::Dual) { // full colour's green bits of a white frame are set in 0xA5 already
+                EXPECT_NE(area->bytes[kPlaneBytes + c.untouchedFrom - 1], 0xA5) << c.name << ": the frame's last byte";
+            }
             EXPECT_TRUE(untouched(c.untouchedFrom, kPlaneBytes)) << c.name;
             EXPECT_TRUE(untouched(kPlaneBytes + c.untouchedFrom, kPlaneAreaBytes)) << c.name;
         }

@@ -1,6 +1,7 @@
 // The offline caption files as a generation writes them: the start table, the chained records and their
 // headers, and what stays of the earlier files when something fails.
 
+#include "FileFaults.h"
 #include "OfflineTestSupport.h"
 #include "link/LedThread.h"
 #include "offline/OfflineFiles.h"
@@ -97,6 +98,10 @@ TEST(OfflineFiles, OneLyricEntryWithThreeRowsOnTheHorizontalScreen)
 {
     Generation g;
     g.entries = {{"a.lrc", 3}};
+    // A longer temporary file of the old fixed name, as a crash of an earlier version could leave it.
+    fs::create_directories(g.dir.path / "data");
+    const std::vector<uint8_t> stale(10000, 0xEE);
+    writeBytes(g.file("zim_h.bin.tmp"), stale);
     g.run();
 
     const auto b = readBytes(g.file("zim_h.bin"));
@@ -118,7 +123,9 @@ TEST(OfflineFiles, OneLyricEntryWithThreeRowsOnTheHorizontalScreen)
     EXPECT_EQ(b[7210 + 14], 0x04);
     EXPECT_EQ(g.titles, std::vector<std::string>{"剧本0:a.lrc"});
     EXPECT_FALSE(g.led.OfflineBuildMode);
-    EXPECT_FALSE(fs::exists(g.file("zim_h.bin.tmp")));
+    EXPECT_EQ(readBytes(g.file("zim_h.bin.tmp")), stale) << "the stale file is left alone";
+    EXPECT_EQ(filefaults::namesIn(g.dir.path / "data"), (std::set<std::string>{"zim_h.bin", "zim_h.bin.tmp"}))
+        << "no temporary file of ours left";
 }
 
 TEST(OfflineFiles, EntriesChainAndTitlesCarryTheSettingsBeforeTheirLoad)
@@ -194,4 +201,22 @@ TEST(OfflineFiles, AFileThatCannotBeCreatedStopsBeforeAnyRecordAndKeepsTheEarlie
     EXPECT_FALSE(g.led.OfflineBuildMode);
     EXPECT_EQ(readBytes(g.file("zim_h.bin")), (std::vector<uint8_t>{9, 9}));
     EXPECT_FALSE(fs::exists(g.file("zim_h.bin.tmp")));
+}
+
+TEST(OfflineFiles, AFailedWriteIsAFailureAndKeepsTheEarlierFile)
+{
+    Generation g;
+    g.entries = {{"a.lrc", 3}};
+    fs::create_directories(g.dir.path / "data");
+    writeBytes(g.file("zim_h.bin"), {9, 9});
+    {
+        filefaults::FileSizeLimit limit(6000); // the table and the first record fit, the second does not
+        g.run();
+    }
+    EXPECT_EQ(g.messages, std::vector<std::string>{"创建文件失败！请重启软件！\n无法写入 " + g.file("zim_h.bin").string() +
+                                                   "：" + std::strerror(EFBIG)});
+    EXPECT_EQ(readBytes(g.file("zim_h.bin")), (std::vector<uint8_t>{9, 9}));
+    EXPECT_EQ(filefaults::namesIn(g.dir.path / "data"), std::set<std::string>{"zim_h.bin"})
+        << "no temporary file left";
+    EXPECT_FALSE(g.led.OfflineBuildMode);
 }

@@ -1,10 +1,14 @@
 // Caption and advert files written into the flash of simulated cards on loopback.
 
+#include "FileFaults.h"
 #include "OfflineTestSupport.h"
 #include "link/LinkRig.h"
 #include "offline/OfflineReport.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace offlinetest;
 using linktest::cardLine;
@@ -229,6 +233,21 @@ TEST(OfflineAdvertTransfer, LargestAdvertFillsTheAreaAndOneByteMoreIsRefused)
     rig.led->SendOfflineAdvert_h();
     EXPECT_EQ(rig.prompts.messageTexts(), std::vector<std::string>{"字符过多，请减少一些后重试"});
     EXPECT_EQ(readBytes(rig.dir.path / "gg_h.bin"), file);
+    EXPECT_TRUE(rig.sim->received().empty());
+
+    // A file that cannot be written whole is a failure too: the old one stays and nothing is sent.
+    rig.prompts.records.clear();
+    rig.led->LedBitmap_h().resize(8, 4000);
+    {
+        filefaults::FileSizeLimit limit(1000);
+        rig.led->SendOfflineAdvert_h();
+    }
+    EXPECT_EQ(rig.prompts.messageTexts(), std::vector<std::string>{"创建文件失败！请重启软件！\n无法写入 " +
+                                                                   (rig.dir.path / "gg_h.bin").string() + "：" +
+                                                                   std::strerror(EFBIG)});
+    EXPECT_EQ(readBytes(rig.dir.path / "gg_h.bin"), file);
+    EXPECT_EQ(filefaults::namesIn(rig.dir.path), std::set<std::string>{"gg_h.bin"})
+        << "no temporary file left";
     EXPECT_TRUE(rig.sim->received().empty());
 }
 

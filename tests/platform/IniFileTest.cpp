@@ -39,6 +39,10 @@ const IniFile kSample = IniFile::fromBytes("; comment=not a key\r\n"
                                            "\r\n"
                                            "[Other]\n" // a lone LF ends a line as well
                                            "Width=1\n"
+                                           "Zone=z\n"
+                                           "[ Spaced Name ]\r\n"
+                                           "Plain=p\r\n"
+                                           "\tTabbed\t=t\r\n"
                                            "[MAIN]\r\n"
                                            "Height=32\r\n"
                                            "Width=7\r\n");
@@ -59,6 +63,9 @@ TEST(IniFile, LooksUpNamesWithoutCaseAndTakesTheFirstOccurrence)
         {"blanks around the key are not part of it; the value is raw", "Main", "name", " spaced value "},
         {"a key of a later block of the same section", "Main", "Height", "32"},
         {"other sections are separate", "Other", "Width", "1"},
+        {"Z folds like the other letters", "other", "zONE", "z"},
+        {"blanks around a section name are not part of it", "spaced name", "Plain", "p"},
+        {"tabs around a key are blanks", "Spaced Name", "tabbed", "t"},
         {"missing key", "Main", "Depth", std::nullopt},
         {"missing section", "None", "Width", std::nullopt},
         {"a comment before any section is no key", "", "; comment", std::nullopt},
@@ -93,6 +100,8 @@ TEST(IniFile, TypedReadersFollowTheValueForms)
         {"-1", -1, false, true},
         {" 1 ", 1, true, true}, // blanks around a value are ignored by the typed readers
         {"+3", 3, false, true},
+        {"++3", 42, false, true},
+        {"\t1\t", 1, true, true}, // tabs are blanks
         {"5x", 42, false, true},
         {"", 42, false, true},
         {"2147483648", 42, false, true},
@@ -153,7 +162,11 @@ TEST(IniFile, WritingReplacesInPlaceAppendsToTheSectionAndKeepsEverythingElse)
                              "\r\n"
                              "[Other]\r\n"
                              "Width=1\r\n"
+                             "Zone=z\r\n"
                              "Text=\xCB\xCE\xCC\xE5\r\n"
+                             "[ Spaced Name ]\r\n"
+                             "Plain=p\r\n"
+                             "\tTabbed\t=t\r\n"
                              "[MAIN]\r\n"
                              "Height=32\r\n"
                              "Width=7\r\n"
@@ -169,6 +182,10 @@ TEST(IniFile, SaveReplacesTheFileAndLeavesNoTemporary)
     std::ofstream(target, std::ios::binary) << "[A]\r\nOld=1\r\n";
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
+    // A longer temporary file of the old fixed name, as a crash of an earlier version could leave it.
+    const std::string stale(200, 'x');
+    std::ofstream(dir.path / "Config.ini.tmp", std::ios::binary) << stale;
+
     auto ini = IniFile::load(target.string());
     ASSERT_TRUE(ini.ok()) << ini.error();
     ini.value().writeInteger("A", "New", 2);
@@ -177,7 +194,9 @@ TEST(IniFile, SaveReplacesTheFileAndLeavesNoTemporary)
     EXPECT_EQ(fileBytes(target), "[A]\r\nOld=1\r\nNew=2\r\n");
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(fileBytes(dir.path / "Config.ini.tmp"), stale) << "the stale file is left alone";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2)
+        << "no temporary file of ours left";
 }
 
 TEST(IniFile, FailedSaveKeepsTheOldFileAndSaysWhy)

@@ -65,6 +65,7 @@ TEST_F(CaptionRendererTest, OneRowSizeModesTrySizesDownToTheFirstThatFits)
     const std::vector<Case> cases{
         {"fits at once", 1, 4, {32}, 64, 0},
         {"shrinks to 28", 1, 9, countDown(32, 28), 2, 2},
+        {"fits with exactly the margin to spare", 1, 11, countDown(32, 23), 1, 4}, // 11 x 23 + 3 = 256
         {"never fits, ends at 1", 1, 300, countDown(32, 1), 0, 15},
         {"width shrinks to 14", 2, 9, countDown(16, 14), 2, 0},
     };

@@ -220,6 +220,7 @@ TEST(CardSim, DecodesPlanesAtTheSwitch)
     Rig rig;
     auto red = command(0x03, 1039);
     red[12] = 0x00, red[13] = 0x10; // 16 bytes, big-endian
+    red[14 + 0] = 16 / 8, red[14 + 2] = 32; // the size words
     red[14 + 3] = 0x01;
     auto green = red;
     green[8] = green[10] = 50;
@@ -239,4 +240,13 @@ TEST(CardSim, DecodesPlanesAtTheSwitch)
     EXPECT_EQ(frames[0].image.pixel(4, 16), (Rgb{0, 255, 0}));
     EXPECT_EQ(frames[0].effect, 1);
     EXPECT_EQ(frames[0].speed, 4);
+
+    // Size words that do not describe the frame: the switch is refused and not confirmed.
+    red[14 + 0] = 64 / 8;
+    rig.send(red);
+    ASSERT_TRUE(rig.host.receive());
+    rig.send(swap);
+    EXPECT_FALSE(rig.host.receive(200));
+    EXPECT_EQ(rig.sim->card(0).frames.size(), 1u);
+    EXPECT_EQ(rig.sim->card(0).refusedFrames, 1);
 }

@@ -78,6 +78,23 @@ int rowsPerLineOfScanCode(uint8_t code)
     return lines * ((variant < 7 ? folds[variant] : 0) + 1);
 }
 
+bool sizeWordsAgree(const std::vector<uint8_t>& memory, int width, int height, int rowsPerLine, uint8_t modeCode,
+                    bool upright)
+{
+    if (memory.size() < 4)
+        return false;
+    const bool full = modeCode == 8;
+    const int groups = rowsPerLine > 0 ? std::min((height + rowsPerLine - 1) / rowsPerLine, full ? 4 : 8) : 0;
+    const unsigned pictureBits = (1u << (groups * (full ? 2 : 1))) - 1;
+    const int widthWord = (upright ? height : width) / 8;
+    const int heightWord = (upright ? width : height) & 0xFFFF;
+    const int words[4] = {widthWord & 0xFF, widthWord >> 8 & 0xFF, heightWord & 0xFF, heightWord >> 8};
+    for (int i = 0; i < 4; ++i)
+        if ((memory[i] & ~pictureBits) != (words[i] & ~pictureBits & 0xFF))
+            return false;
+    return true;
+}
+
 DecodedFrame decodePlanes(const std::vector<uint8_t>& memory, int width, int height, int rowsPerLine,
                           uint8_t modeCode)
 {
@@ -368,8 +385,12 @@ void CardSim::handle(int portIndex, const std::vector<uint8_t>& d, const std::st
                 uint16_t extent = u16le(d, 11);
                 int width = extent ? extent : (c.params[0] | c.params[1] << 8) * 8;
                 int height = c.params[2] | c.params[3] << 8;
-                DecodedFrame f = decodePlanes(c.frameMemory, width, height, rowsPerLineOfScanCode(c.params[4]),
-                                              c.params[6]);
+                const int rowsPerLine = rowsPerLineOfScanCode(c.params[4]);
+                if (!sizeWordsAgree(c.frameMemory, width, height, rowsPerLine, c.params[6], c.config.role == 1)) {
+                    ++c.refusedFrames;
+                    break;
+                }
+                DecodedFrame f = decodePlanes(c.frameMemory, width, height, rowsPerLine, c.params[6]);
                 f.effect = d[8], f.speed = d[9], f.pause = d[10], f.extent = extent;
                 c.frames.push_back(std::move(f));
                 reply(i, portIndex, "交换成功", d[13], from, fromPort);

@@ -1,7 +1,8 @@
 #pragma once
 // Simulated LED control cards on one local address: they listen on the three card ports, answer the search
 // with their 520-byte record and every command with the cards' reply texts and sequence bytes, keep a frame
-// memory and a flash memory, decode the colour planes at each buffer switch, and record every datagram.
+// memory and a flash memory, decode the colour planes at each buffer switch (refusing one whose size words
+// do not describe the frame), and record every datagram.
 // Each card can be told to drop datagrams, delay its replies, reply by broadcast or stay silent.
 
 #include "cards/CardPacket.h"
@@ -67,6 +68,9 @@ struct CardState {
     std::vector<uint8_t> frameMemory; // 64 KiB, page = 256 bytes
     std::vector<uint8_t> flash;       // grows to the highest byte written, at most 8 MiB
     std::vector<DecodedFrame> frames;
+    // Buffer switches refused, unanswered, because the size words at the head of the red data did not
+    // describe the frame the card was told to show.
+    int refusedFrames = 0;
     int repliesSent = 0;
 };
 
@@ -90,6 +94,11 @@ DecodedFrame decodePlanes(const std::vector<uint8_t>& memory, int width, int hei
                           uint8_t modeCode);
 // Rows per bit position of a scan code: 16 for 0x10, else scan lines times (folds + 1).
 int rowsPerLineOfScanCode(uint8_t code);
+// Whether bytes 0-3 of frame memory hold the size words of a frame of width x height (a vertical
+// screen's card is told its upright size: height / 8, then width). The bits that carry the frame's own
+// row groups in those bytes are not part of the words.
+bool sizeWordsAgree(const std::vector<uint8_t>& memory, int width, int height, int rowsPerLine, uint8_t modeCode,
+                    bool upright);
 
 class CardSim {
 public:

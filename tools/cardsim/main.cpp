@@ -93,6 +93,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     size_t shown = 0;
+    std::vector<int> refused(cards.size(), 0);
     while (!stopRequested) {
         sim.waitUntil([] { return stopRequested != 0; }, std::chrono::milliseconds(200));
         auto all = sim.received();
@@ -101,6 +102,11 @@ int main(int argc, char** argv)
             std::printf("%s:%u -> :%u %zu bytes cmd %02X%s\n", d.from.c_str(), d.fromPort, d.port, d.bytes.size(),
                         d.bytes.empty() ? 0 : d.bytes[0], d.dropped ? " (dropped)" : "");
         }
+        for (size_t i = 0; i < cards.size(); ++i)
+            if (const int now = sim.card(static_cast<int>(i)).refusedFrames; now != refused[i]) {
+                std::printf("card %zu refused a buffer switch: the size words do not describe the frame\n", i);
+                refused[i] = now;
+            }
         std::fflush(stdout);
     }
     sim.stop();

@@ -161,6 +161,36 @@ TEST_F(ParamApp, RoleChangeMovesTheSelectedCardAndSearchesAgain)
     EXPECT_EQ(param->Cards.lines(ScreenId::Horizontal)[0].substr(0, 21), "mac:00-1A-2B-3C-4D-01");
 }
 
+TEST_F(ParamApp, EveryPopupItemSendsItsOwnRole)
+{
+    struct Row {
+        const char* item;
+        ScreenId from;
+        int to;
+        void (TParamForm::*click)();
+    };
+    const Row rows[] = {
+        {"N1 设为横屏", ScreenId::Vertical, 0, &TParamForm::N1Click},
+        {"N2 设为纵屏", ScreenId::Horizontal, 1, &TParamForm::N2Click},
+        {"N3 设为小屏", ScreenId::Horizontal, 2, &TParamForm::N3Click},
+        {"N4 设为小屏", ScreenId::Vertical, 2, &TParamForm::N4Click},
+        {"N5 设为横屏", ScreenId::Small, 0, &TParamForm::N5Click},
+        {"N6 设为纵屏", ScreenId::Small, 1, &TParamForm::N6Click},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item);
+        startSim({card(0x31, screenIndex(row.from))});
+        param->Button_xzClick(row.from);
+        closeWindowWith(row.from, 1);
+        param->ListBox[screenIndex(row.from)]->setCurrentRow(0);
+        app.prompts.records.clear();
+        (param->*row.click)();
+        EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{"00-1A-2B-3C-4D-31->设置成功！"});
+        EXPECT_EQ(sim->card(0).config.role, row.to);
+        param->Timer1.stop();
+    }
+}
+
 TEST_F(ParamApp, RoleChangeThatTimesOutStillSearchesAgain)
 {
     cardsim::CardConfig mute = card(0x03, 2);

@@ -219,12 +219,12 @@ TEST_F(FontForm, PreviewAppliesSelectsRowZeroAndKeepsTheDialogsChoices)
     EXPECT_EQ(form->captionTextColour(), QColor(0, 128, 0));
 }
 
-TEST_F(FontForm, Screenshot)
+// Run by hand (--gtest_also_run_disabled_tests) to look at the effect dialog's first two pages.
+TEST_F(FontForm, DISABLED_Screenshot)
 {
     dialog->FormActivate(windows->ParamForm->Settings);
-    const QString dir = QString(TELLURA_SOURCE_DIR) + "/build/";
-    dialog->grab().save(dir + "effect-dialog-general.png");
+    const QString dir = QString(TELLURA_BUILD_DIR) + "/";
+    EXPECT_TRUE(dialog->grab().save(dir + "effect-dialog-general.png"));
     dialog->PageControl1->setCurrentIndex(1);
-    dialog->grab().save(dir + "effect-dialog-horizontal.png");
-    SUCCEED();
+    EXPECT_TRUE(dialog->grab().save(dir + "effect-dialog-horizontal.png"));
 }

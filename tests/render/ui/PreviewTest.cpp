@@ -185,14 +185,14 @@ TEST_F(PreviewAnimationTimers, CaptionTickStopsTheAdvertAnimationAndAnAdvertStop
     EXPECT_TRUE(form->TimerEffectGuanggao[0].isActive() == false);
 }
 
-TEST_F(PreviewAnimationTimers, Screenshot)
+// Run by hand (--gtest_also_run_disabled_tests) to look at a zoomed preview window and the main window.
+TEST_F(PreviewAnimationTimers, DISABLED_Screenshot)
 {
     TPreviewForm& window = form->previewForm(ScreenId::Horizontal);
     form->ShowCaption_h(utf8ToAnsiLossy("欢迎光临"), {});
     form->Image1DblClick();
     window.Button1Click();
-    window.grab().save(QString(TELLURA_SOURCE_DIR) + "/build/preview-window.png");
+    EXPECT_TRUE(window.grab().save(QString(TELLURA_BUILD_DIR) + "/preview-window.png"));
     form->Image2DblClick();
-    form->grab().save(QString(TELLURA_SOURCE_DIR) + "/build/main-window-preview-open.png");
-    SUCCEED();
+    EXPECT_TRUE(form->grab().save(QString(TELLURA_BUILD_DIR) + "/main-window-preview-open.png"));
 }
