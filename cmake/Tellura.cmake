@@ -1,7 +1,7 @@
 # Build rules shared by every subsystem folder.
 #
 #   src/<sub>/*.cpp      -> tellura_<sub>      plain C++ (no Qt but platform's Qt Core), built in the sanitizer tree too
-#   src/<sub>/ui/*.cpp   -> tellura_<sub>_ui   Qt Widgets: forms and TMainForm's handlers
+#   src/<sub>/ui/*.cpp   -> tellura_<sub>_ui   Qt Widgets: the forms (app's: the main window and its handlers)
 #   tests/<sub>/*.cpp    -> <sub>_tests        links every plain library
 #   tests/<sub>/ui/*.cpp -> <sub>_ui_tests     links every library (Qt offscreen)
 #

@@ -6,10 +6,10 @@
 // Texts are UTF-8 here and GBK in the file. Values outside the ranges the dialogs can set are kept to those
 // ranges when read, so that a hand-edited file cannot feed a huge bitmap or an index past a list's end.
 
-#include "app/Settings.h"
 #include "cards/CardRecord.h"
 #include "platform/IniFile.h"
 #include "platform/Result.h"
+#include "screens/StoredSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -17,25 +17,8 @@
 #include <vector>
 
 
-struct IntRange {
-    int32_t min;
-    int32_t max;
-    int32_t clamp(int32_t v) const { return v < min ? min : (v > max ? max : v); }
-};
-
-// The ranges of the controls that set each value.
+// The ranges of the controls that set the values only Config.ini holds.
 inline constexpr IntRange kLightRange{0, 16};
-inline constexpr IntRange kRateRange{0, 6};           // packet-interval list "0" ... "100"
-inline constexpr std::array<IntRange, 3> kScreenWidthRange{{{64, 2048}, {16, 128}, {64, 784}}};
-inline constexpr std::array<IntRange, 3> kScreenHeightRange{{{16, 128}, {64, 784}, {16, 128}}};
-inline constexpr IntRange kScreenStyleRange{0, 2};    // single, two, three colours
-inline constexpr IntRange kScanStyleRange{0, 9};      // the ten scan modes
-inline constexpr IntRange kPolarityRange{0, 1};       // data and OE polarity lists
-inline constexpr IntRange kParaLenRange{2, 60};
-inline constexpr IntRange kCharSizeRange{1, 128};
-inline constexpr IntRange kEffectRange{0, 5};         // the six effects
-inline constexpr IntRange kSpeedRange{1, 10};
-inline constexpr IntRange kRollStayRange{0, 5};
 inline constexpr IntRange kAdvertSizeIndexRange{-1, 42}; // "8" ... "50"; -1 when a size was typed
 inline constexpr IntRange kPlayGapRange{0, 72000};    // tenths of a second
 
@@ -78,10 +61,6 @@ struct OptionsStore {
     std::string lastPlaylist; // LastOpenFile: PlaylistPath at close, reopened at the first show
     bool operator==(const OptionsStore&) const = default;
 };
-
-// The defaults a missing key takes.
-ScreenSettings storedScreenDefaults();
-EffectSettings storedEffectDefaults();
 
 struct ConfigState {
     int32_t LightLevel = 0;

@@ -1,9 +1,9 @@
 #include "captions/CaptionFiles.h"
 
-#include "app/ConfigFile.h"
-#include "app/SettingsKeys.h"
 #include "captions/TextFiles.h"
 #include "platform/IniFile.h"
+#include "screens/SettingsKeys.h"
+#include "screens/StoredSettings.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,11 +2,11 @@
 // The three caption formats: project files (settings plus caption lines), lyric files and text files.
 // Caption lines stay GBK bytes in memory, as stored.
 
-#include "app/Screens.h"
-#include "app/Settings.h"
 #include "captions/TextFiles.h"
 #include "platform/Ansi.h"
 #include "platform/Result.h"
+#include "screens/Screens.h"
+#include "screens/Settings.h"
 
 #include <string>
 #include <string_view>

@@ -2,8 +2,8 @@
 // What a found card's parameter block shows on its screen's page of the parameter dialog, and the ranges
 // of that page's controls, which every value from the network is kept to.
 
-#include "app/Screens.h"
 #include "cards/CardRecord.h"
+#include "screens/Screens.h"
 
 #include <string>
 

@@ -3,12 +3,12 @@
 // the shared sequence byte and packet buffer, the reply dispatch, and the send-and-await pattern that every
 // card exchange uses. One instance lives for the whole run.
 
-#include "app/Screens.h"
 #include "cards/CardEndpoint.h"
 #include "cards/CardPacket.h"
 #include "cards/CardTables.h"
 #include "cards/ScreenLink.h"
 #include "platform/Result.h"
+#include "screens/Screens.h"
 
 #include <array>
 #include <functional>

@@ -3,9 +3,9 @@
 // into one card and the move of a card to another screen. The link thread implements it, so the card
 // protocol's folder needs nothing from the link's.
 
-#include "app/Screens.h"
-#include "app/Settings.h"
 #include "cards/CardPacket.h"
+#include "screens/Screens.h"
+#include "screens/Settings.h"
 
 #include <optional>
 

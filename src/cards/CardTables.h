@@ -2,8 +2,8 @@
 // Per screen the card list (the lines the dialog's list shows) and the card table (one 520-byte record per
 // line, same index). UI thread only: search replies reach it as queued steps.
 
-#include "app/Screens.h"
 #include "cards/CardReply.h"
+#include "screens/Screens.h"
 
 #include <array>
 #include <string>

@@ -3,14 +3,14 @@
 // worker, and the constant inputs of the card parameter block. It stands on the card protocol of src/cards;
 // its offline senders are defined with the offline data in src/offline.
 
-#include "app/Screens.h"
-#include "app/Settings.h"
 #include "cards/CardOperations.h"
 #include "cards/CardPacket.h"
-#include "cards/CardTables.h"
 #include "cards/CardParams.h"
+#include "cards/CardTables.h"
 #include "link/PlaneEncoder.h"
 #include "platform/Bitmap.h"
+#include "screens/Screens.h"
+#include "screens/Settings.h"
 
 #include <array>
 #include <atomic>

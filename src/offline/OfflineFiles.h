@@ -3,9 +3,9 @@
 // zim_x.bin: a table of where each playlist entry begins, then chained records) and the advert files
 // (data/gg_*.bin: one record). All numbers little-endian.
 
-#include "app/Screens.h"
 #include "platform/AtomicFile.h"
 #include "platform/Result.h"
+#include "screens/Screens.h"
 
 #include <array>
 #include <cstdint>

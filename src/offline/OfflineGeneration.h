@@ -3,7 +3,7 @@
 // project file renders a blank frame) and every caption row are rendered while the link thread's
 // OfflineBuildMode is set, so that each hand-over appends a record to the screen's file.
 
-#include "app/Screens.h"
+#include "screens/Screens.h"
 
 #include <array>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "offline/UsbExport.h"
 
-#include "app/Screens.h"
 #include "offline/OfflineFiles.h"
+#include "screens/Screens.h"
 
 #include <filesystem>
 #include <fstream>

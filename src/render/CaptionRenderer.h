@@ -4,11 +4,11 @@
 // image and fill the landscape LED bitmap. Captions and temporary texts are handed to the card link;
 // adverts are left in the LED bitmap for the offline senders.
 
-#include "app/Screens.h"
-#include "app/Settings.h"
 #include "platform/Ansi.h"
 #include "platform/Bitmap.h"
 #include "platform/GdiText.h"
+#include "screens/Screens.h"
+#include "screens/Settings.h"
 
 #include <array>
 #include <functional>

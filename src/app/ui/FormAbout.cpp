@@ -1,7 +1,7 @@
 #include "app/ui/FormAbout.h"
 
-#include "app/ui/Shell.h"
 #include "platform/GdiText.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/ShellOpen.h"
 
 #include <QEvent>

@@ -3,7 +3,6 @@
 #include "app/Branding.h"
 #include "app/ConfigFile.h"
 #include "app/Machinemac.h"
-#include "app/ui/Shell.h"
 #include "link/LedThread.h"
 #include "platform/Adapters.h"
 #include "platform/AudioLib.h"
@@ -12,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/ui/HotKey.h"
+#include "platform/ui/Shell.h"
 #include "render/CaptionRenderer.h"
 
 #include <QApplication>

@@ -1,15 +1,18 @@
 #pragma once
-// The main window. Declared once here; its handlers are defined in the folders of the subsystems they
-// serve (src/<subsystem>/ui/Main*.cpp).
+// The main window. Declared once here; its handlers are defined beside it, one file per concern
+// (src/app/ui/Main*.cpp). The dialogs that act on it see it through their own small host interfaces.
 
-#include "app/Screens.h"
-#include "app/Settings.h"
 #include "app/ui/AppServices.h"
 #include "captions/CaptionRows.h"
 #include "captions/Playback.h"
+#include "captions/ui/ControlBarHost.h"
 #include "cards/CardNet.h"
 #include "link/LedThread.h"
+#include "offline/ui/OfflineHost.h"
 #include "platform/Bitmap.h"
+#include "render/ui/EffectsPreviewHost.h"
+#include "screens/Screens.h"
+#include "screens/Settings.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -48,7 +51,8 @@ struct PlaylistItem;
 class TPreviewForm;
 struct AppWindows;
 
-class TMainForm : public QMainWindow, private PlaybackHost {
+class TMainForm : public QMainWindow, private PlaybackHost, private ControlBarHost, private EffectsPreviewHost,
+                  private OfflineHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
@@ -118,7 +122,7 @@ public:
     std::array<bool, 3> PreviewVisible{};
     void ReopenPlaylist(const std::string& path);
 
-    // Text rendering (src/render/ui): one frame per screen from the current and the next caption (GBK).
+    // Text rendering (src/app/ui/MainRender.cpp): one frame per screen from the current and the next caption (GBK).
     std::array<Bitmap, 3> PreviewImage; // what Image1..Image3 show
     std::unique_ptr<CaptionRenderer> CaptionRender;
     void CreateRenderer();
@@ -168,7 +172,7 @@ public:
     QToolButton *EButtonInput, *EButtonEdit, *EButtonInsert, *EButtonModify, *EButtonDelete, *EButtonSave;
 
 
-    // ---- Caption documents, caption list, keys and playlist (src/captions/ui) ----
+    // ---- Caption documents, caption list, keys and playlist (src/app/ui/MainCaptions.cpp, MainPlaylist.cpp) ----
     // Readers and writers of the open caption file; paths are UTF-8.
     bool LoadLpfFile(const std::string& path);
     bool LoadLrcFile(const std::string& path);
@@ -219,13 +223,13 @@ public:
     // Selection is the one road to loading and rendering; these also work when the entry or the row is
     // selected already, as the offline build needs.
     void forceSelectEntry(int index);
-    void forceSelectCaptionRow(int index);
+    void forceSelectCaptionRow(int index) override;
 
     void wireCaptionHandlers();
 
     // ---- end of the caption block ----
 
-    // ---- Playback (src/captions/ui/MainPlayback.cpp) ----
+    // ---- Playback (src/app/ui/MainPlayback.cpp) ----
     void CButtonPlayClick();
     void CButtonPlayFromHereClick();
     void CButtonPauseClick();
@@ -237,7 +241,7 @@ public:
     void TimerPlayNextTimer();
     // ---- end of playback ----
 
-    // ---- Caption editing, lyric time recording and the page switches (src/captions/ui/MainEditing.cpp) ----
+    // ---- Caption editing, lyric time recording and the page switches (src/app/ui/MainEditing.cpp) ----
     void EButtonInputClick();  // "导入剧本"
     void EButtonEditClick();   // "全文编辑"
     void EButtonInsertClick(); // "插入字幕"
@@ -272,7 +276,7 @@ public:
     void wireEditingHandlers();
     // ---- end of caption editing ----
 
-    // ---- Live card link (src/link/ui) ----
+    // ---- Live card link (src/app/ui/MainLink.cpp) ----
     // The connect toggle of ButtonSent, MenuSent (F5) and the control bar: opens or closes the link.
     void MenuSentClick();
     // Builds the card network over the parameter dialog's card tables and gives it, the prompts, the
@@ -285,7 +289,7 @@ public:
     void appendMonitorLine(const std::string& line);
     // ---- end of the live card link ----
 
-    // ---- Screen parameters and card commands (src/cards/ui/MainParams.cpp) ----
+    // ---- Screen parameters and card commands (src/app/ui/MainParams.cpp) ----
     // Search windows Timer_h, Timer_s, Timer_x: one-shot, 400 ms from the first search of the screen.
     std::array<QTimer, 3> SearchTimer;
     QTimer& Timer_h() { return SearchTimer[0]; }
@@ -322,7 +326,7 @@ public:
     void wireParamCommands();
     // ---- end of the screen parameters ----
 
-    // ---- Temporary texts, the clear hot key and adverts (src/render/ui/MainAdverts.cpp) ----
+    // ---- Temporary texts, the clear hot key and adverts (src/app/ui/MainAdverts.cpp) ----
     // Temporary text (GBK lines) with each screen's text settings and the advert dialog's colour.
     void ShowTempText(ScreenId screen, const std::string& line1, const std::string& line2);
     void ShowTempText_h(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Horizontal, line1, line2); }
@@ -351,7 +355,7 @@ public:
     void wireAdvertHandlers();
     // ---- end of the temporary texts and adverts ----
 
-    // ---- Offline data, the offline dialog and the offline images (src/offline/ui) ----
+    // ---- Offline data, the offline dialog and the offline images (src/app/ui/MainOffline.cpp) ----
     // Regenerates the offline caption files of the used screens from the whole playlist, logging into the
     // offline dialog's memo.
     void MakeOfflineCaptionFiles();
@@ -362,7 +366,7 @@ public:
     std::shared_ptr<OfflineReport> OfflineMemo;
     // ---- end of offline data ----
 
-    // ---- Text effects, preview animations and preview windows (src/render/ui) ----
+    // ---- Text effects, preview animations and preview windows (src/app/ui/MainEffects.cpp) ----
     // TimerEffect1..3 replay a caption or temporary text, TimerEffectGuanggao1..3 an advert, from
     // FrameBitmap into Image1..3 and the open preview window; the Tag is the offset into the frame.
     std::array<QTimer, 3> TimerEffect, TimerEffectGuanggao;
@@ -465,6 +469,18 @@ private:
     void processMessages() override;
     void recordStop() override;
     void metersDrawn() override;
+
+    // The control bar's, the effect dialog's and the offline dialog's view of the window.
+    int captionJump() override;
+    void stepCaption(int step) override;
+    void setCurrentCaptionRow(int row) override;
+    void renderCaptionsAgain() override;
+    QWidget& mainWindow() override;
+    TLedThread* linkThread() override;
+    Prompts& prompts() override;
+    QWidget* controlBar() override;
+    void buildOfflineCaptionFiles() override;
+    void renderAdverts() override;
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.

@@ -1,6 +1,6 @@
 #include "captions/ui/FormCaption.h"
 
-#include "app/ui/Shell.h"
+#include "platform/ui/Shell.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

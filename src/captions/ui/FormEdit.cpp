@@ -1,6 +1,6 @@
 #include "captions/ui/FormEdit.h"
 
-#include "app/ui/Shell.h"
+#include "platform/ui/Shell.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ui/Shell.h"
+#include "platform/ui/Shell.h"
 
 #include <QDialog>
 

@@ -1,11 +1,10 @@
 #pragma once
-#include "app/ui/Shell.h"
+#include "captions/ui/ControlBarHost.h"
+#include "platform/ui/Shell.h"
 
 #include <QFont>
 #include <QToolButton>
 #include <QWidget>
-
-class TMainForm;
 
 // The manual control bar: connect or disconnect, previous and next caption, always on top.
 class Tkey_Form : public QWidget {
@@ -35,7 +34,7 @@ public:
     QToolButton* CButtonDel;
 
     // Set once every window exists.
-    TMainForm* MainForm = nullptr;
+    ControlBarHost* MainForm = nullptr;
     void CButtonNewClick();
     void CButtonAddClick();
     void CButtonDelClick();

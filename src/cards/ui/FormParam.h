@@ -1,10 +1,10 @@
 #pragma once
-#include "app/Screens.h"
-#include "app/Settings.h"
-#include "app/ui/Shell.h"
 #include "cards/CardDecode.h"
 #include "cards/CardTables.h"
 #include "cards/ui/AccessCodes.h"
+#include "platform/ui/Shell.h"
+#include "screens/Screens.h"
+#include "screens/Settings.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,8 +1,6 @@
 #include "offline/ui/FormJindu.h"
 
-#include "app/ui/FormMain.h"
-#include "app/ui/Startup.h"
-#include "captions/ui/Form_key.h"
+#include "link/LedThread.h"
 #include "offline/Drives.h"
 #include "offline/UsbExport.h"
 #include "platform/Prompts.h"
@@ -97,8 +95,8 @@ void TtuojiForm::hideEvent(QHideEvent* event)
 void TtuojiForm::FormShow()
 {
     if (Main) {
-        Main->setEnabled(false);
-        move(Main->geometry().center() - rect().center());
+        Main->mainWindow().setEnabled(false);
+        move(Main->mainWindow().geometry().center() - rect().center());
     }
     const QString text = ComboBox1->currentText();
     ComboBox1->clear();
@@ -111,7 +109,7 @@ void TtuojiForm::FormShow()
 void TtuojiForm::FormHide()
 {
     if (Main)
-        Main->setEnabled(true);
+        Main->mainWindow().setEnabled(true);
 }
 
 void TtuojiForm::ButtonExitClick() { hide(); }
@@ -147,22 +145,22 @@ QStringList TtuojiForm::lines() const { return memoEmpty_ ? QStringList{} : Memo
 
 void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::optional<std::string>& refusal)
 {
-    if (!Main || !Main->LedThread)
+    if (!Main || !Main->linkThread())
         return;
     // The manual control bar stays usable while the dialog is shown; its connect must not leave the worker
     // sharing the packet buffer and the sequence with the offline senders.
-    if (Main->Connected == 1) {
-        Main->Services.prompts.message("信息", "请先断开与字幕机的连接。", PromptIcon::Information);
+    if (Main->connected()) {
+        Main->prompts().message("信息", "请先断开与字幕机的连接。", PromptIcon::Information);
         return;
     }
     // Before the generation, so nothing at all is copied or deleted.
     if (refusal) {
-        Main->Services.prompts.message("信息", *refusal, PromptIcon::Information);
+        Main->prompts().message("信息", *refusal, PromptIcon::Information);
         return;
     }
     // The buttons, and the control bar's connect, stay off while the generation and the senders let
     // window messages through.
-    QWidget* controlBar = Main->Windows ? Main->Windows->key_Form.get() : nullptr;
+    QWidget* controlBar = Main->controlBar();
     const bool barEnabled = controlBar && controlBar->isEnabled();
     for (QPushButton* b : {ButtonSend, ButtonUpan, ButtonExit})
         b->setEnabled(false);
@@ -170,7 +168,7 @@ void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::op
         controlBar->setEnabled(false);
     try {
         clearMemo();
-        Main->MakeOfflineCaptionFiles();
+        Main->buildOfflineCaptionFiles();
         appendLine(kOfflineSeparator);
         transfer();
     } catch (const std::exception& e) {
@@ -185,9 +183,9 @@ void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::op
 void TtuojiForm::ButtonSendClick()
 {
     runCommand([this] {
-        TLedThread& led = *Main->LedThread;
+        TLedThread& led = *Main->linkThread();
         if (CheckBox_net_gg->isChecked()) {
-            Main->RenderAdverts();
+            Main->renderAdverts();
             led.SendOfflineAdvert_h();
             led.SendOfflineAdvert_s();
             led.SendOfflineAdvert_x();
@@ -205,7 +203,7 @@ void TtuojiForm::ButtonSendClick()
 void TtuojiForm::ButtonUpanClick()
 {
     runCommand([this] {
-        exportOfflineFiles(Main->LedThread->DataDirectory(), ComboBox1->currentText().toStdString(),
+        exportOfflineFiles(Main->linkThread()->DataDirectory(), ComboBox1->currentText().toStdString(),
                            {CheckBox_cs->isChecked(), CheckBox_gg->isChecked(), CheckBox_zm->isChecked()},
                            [this](const std::string& line) { appendLine(QString::fromStdString(line)); });
     }, usbDestinationRefusal(ComboBox1->currentText().toStdString()));

@@ -3,7 +3,8 @@
 // "网络发送" generates the offline caption files and sends adverts and captions to the cards; "导入U盘"
 // generates them and copies the data files to a removable drive.
 
-#include "app/ui/Shell.h"
+#include "offline/ui/OfflineHost.h"
+#include "platform/ui/Shell.h"
 
 #include <QWidget>
 
@@ -16,7 +17,6 @@ class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
-class TMainForm;
 
 class TtuojiForm : public QWidget {
 public:
@@ -40,7 +40,7 @@ public:
     void clearMemo();
     QStringList lines() const;
 
-    TMainForm* Main = nullptr;
+    OfflineHost* Main = nullptr;
     // Mount paths of the removable drives; tests give their own.
     std::function<std::vector<std::string>()> ListDrives;
 

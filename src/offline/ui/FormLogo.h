@@ -1,7 +1,7 @@
 #pragma once
 // The offline-image dialog: one picture file per screen, sent in place of the offline advert.
 
-#include "app/ui/Shell.h"
+#include "platform/ui/Shell.h"
 
 #include <QDialog>
 

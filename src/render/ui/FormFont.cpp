@@ -1,6 +1,5 @@
 #include "render/ui/FormFont.h"
 
-#include "app/ui/FormMain.h"
 #include "platform/GdiText.h"
 #include "render/ui/FormTemp.h"
 
@@ -306,7 +305,7 @@ void TFontForm::Button3Click()
 {
     if (!MainForm)
         return;
-    MainForm->gaib_text();
-    if (MainForm->ListView1->topLevelItemCount() > 0)
+    MainForm->renderCaptionsAgain();
+    if (MainForm->captionRowCount() > 0)
         MainForm->forceSelectCaptionRow(0);
 }

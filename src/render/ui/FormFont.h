@@ -2,9 +2,10 @@
 // The text-effect dialog "文字特效": paragraphs, alignment and the stepping keys, and per screen the rows,
 // font, colour, size, letter spacing and the cards' animation. Holds the working EffectSettings that the
 // renderers, the row builders, the keys, the link and the offline writers read.
-#include "app/Screens.h"
-#include "app/Settings.h"
-#include "app/ui/Shell.h"
+#include "platform/ui/Shell.h"
+#include "render/ui/EffectsPreviewHost.h"
+#include "screens/Screens.h"
+#include "screens/Settings.h"
 
 #include <QDialog>
 
@@ -19,13 +20,12 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
-class TMainForm;
 
 class TFontForm : public QDialog {
 public:
     TFontForm();
     EffectSettings Effects;
-    TMainForm* MainForm = nullptr; // "预览" applies through the main window
+    EffectsPreviewHost* MainForm = nullptr; // "预览" applies through the main window
 
     // The controls of one screen's page; the names carry the screen's digit (RadioButtonRow1A ...).
     struct ScreenPage {

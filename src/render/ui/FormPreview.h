@@ -2,10 +2,10 @@
 // The floating preview window of one screen (TH_Form "横屏预览", TS_Form "纵屏预览", TX_Form "小屏预览");
 // the three windows differ only in their table row. Each keeps its place and zoom in Config.ini, section
 // Show, which it reads when shown and writes when the operator closes it.
-#include "app/Screens.h"
-#include "app/ui/Shell.h"
 #include "platform/Bitmap.h"
+#include "platform/ui/Shell.h"
 #include "render/PreviewAnimation.h"
+#include "screens/Screens.h"
 
 #include <QWidget>
 

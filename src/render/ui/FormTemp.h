@@ -2,7 +2,7 @@
 // One dialog for two commands: the offline advert ("设置脱机文字") and the temporary text ("发送临时信息");
 // each command sets the title. Its controls are the advert settings for the whole run.
 
-#include "app/ui/Shell.h"
+#include "platform/ui/Shell.h"
 
 #include <QDialog>
 

@@ -4,8 +4,8 @@
 // places where the files differ: frameType (project files leave it out) and spacingFlag (Config.ini writes
 // Zjj as 1/0, project files as true/false).
 
-#include "app/ConfigFile.h"
-#include "app/Screens.h"
+#include "screens/Screens.h"
+#include "screens/StoredSettings.h"
 
 #include <limits>
 #include <string>

@@ -1,7 +1,7 @@
 // The screen-parameter command with its access prompt, the apply, the read-back and the card commands
 // of the main window.
 
-#include "ParamAppFixture.h"
+#include "cards/ui/ParamAppFixture.h"
 
 #include "captions/CaptionFiles.h"
 #include "captions/CaptionTestFiles.h"

@@ -1,4 +1,4 @@
-#include "captions/ui/CaptionAppFixture.h"
+#include "app/ui/CaptionAppFixture.h"
 
 #include "app/ui/Startup.h"
 #include "captions/ui/FormCaption.h"

@@ -1,6 +1,6 @@
 // The temporary-text command, the clear hot key, the offline-advert command and the advert dialog, on
 // the started program.
-#include "../RenderTestSupport.h"
+#include "render/RenderTestSupport.h"
 #include "app/ConfigFile.h"
 #include "app/ui/AppFixture.h"
 #include "app/ui/FormMain.h"

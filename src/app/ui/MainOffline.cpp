@@ -3,6 +3,7 @@
 
 #include "app/ui/FormMain.h"
 #include "app/ui/Startup.h"
+#include "captions/ui/Form_key.h"
 #include "cards/ui/FormParam.h"
 #include "offline/OfflineGeneration.h"
 #include "offline/OfflineImage.h"
@@ -68,6 +69,13 @@ void TMainForm::wireOffline()
     SendOfflineAdvert = [this](ScreenId id) { LedThread->SendOfflineAdvert(id); };
     connect(MenuBackImage, &QAction::triggered, this, &TMainForm::MenuBackImageClick);
 }
+
+QWidget& TMainForm::mainWindow() { return *this; }
+TLedThread* TMainForm::linkThread() { return LedThread.get(); }
+Prompts& TMainForm::prompts() { return Services.prompts; }
+QWidget* TMainForm::controlBar() { return Windows ? Windows->key_Form.get() : nullptr; }
+void TMainForm::buildOfflineCaptionFiles() { MakeOfflineCaptionFiles(); }
+void TMainForm::renderAdverts() { RenderAdverts(); }
 
 void TMainForm::MakeOfflineCaptionFiles()
 {

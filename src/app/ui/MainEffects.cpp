@@ -55,6 +55,8 @@ void TMainForm::wireEffects()
     Windows->FontForm->MainForm = this;
 }
 
+void TMainForm::renderCaptionsAgain() { gaib_text(); }
+
 TPreviewForm& TMainForm::previewForm(ScreenId screen) const
 {
     switch (screen) {

@@ -1,4 +1,4 @@
-#include "captions/ui/CaptionAppFixture.h"
+#include "app/ui/CaptionAppFixture.h"
 
 #include "captions/CaptionFiles.h"
 #include "captions/CaptionTestFiles.h"

@@ -1,6 +1,6 @@
 // Playback through the main window: its controls, its lists, its timers and its meters.
 
-#include "captions/ui/CaptionAppFixture.h"
+#include "app/ui/CaptionAppFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

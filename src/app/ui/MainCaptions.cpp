@@ -389,6 +389,10 @@ void TMainForm::forceSelectCaptionRow(int index)
         ListView1->setCurrentItem(item);
 }
 
+int TMainForm::captionJump() { return Windows->FontForm->Effects.Jump; }
+void TMainForm::stepCaption(int step) { StepCaption(step); }
+void TMainForm::setCurrentCaptionRow(int row) { ListView1->setCurrentItem(ListView1->topLevelItem(row)); }
+
 void TMainForm::connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool),
                                  bool (TMainForm::*mayChange)())
 {
