@@ -1,7 +1,7 @@
 #include "cards/CardDecode.h"
 
+#include "cards/CardMemory.h"
 #include "cards/CardParams.h"
-#include "link/PlaneEncoder.h"
 
 namespace {
 

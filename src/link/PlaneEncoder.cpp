@@ -1,14 +1,5 @@
 #include "link/PlaneEncoder.h"
 
-ColourMode colourModeFromText(const std::string& text)
-{
-    if (text == "同步+单色(桌面)")
-        return ColourMode::Single;
-    if (text == "同步+双色(桌面)")
-        return ColourMode::Dual;
-    return ColourMode::Full;
-}
-
 bool frameFitsPlaneArea(int bytesPerPlane, ColourMode mode)
 {
     return bytesPerPlane >= 0 && bytesPerPlane <= (mode == ColourMode::Single ? kPlaneAreaBytes : kPlaneBytes);
