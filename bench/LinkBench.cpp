@@ -206,7 +206,11 @@ public:
     {
         sim_->clearReceived();
         const auto start = Clock::now();
-        encodeSyncPlanes(picture(seed), 16, ColourMode::Dual, *area_);
+        const Bitmap frame = picture(seed);
+        encodeSyncPlanes(frame, 16, ColourMode::Dual, *area_);
+        // The size words over the first red bytes, as the worker places them: width div 8, then height.
+        const uint8_t sizeWords[4] = {static_cast<uint8_t>(frame.width() / 8), 0, static_cast<uint8_t>(frame.height()), 0};
+        std::copy(std::begin(sizeWords), std::end(sizeWords), area_->red());
         for (int k = 0; k < cards_ && ok_; ++k) {
             const Mac mac = cardMac(k);
             for (uint16_t plane = 0; plane < 2; ++plane)
