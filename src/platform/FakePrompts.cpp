@@ -1,5 +1,7 @@
 #include "platform/Prompts.h"
 
+#include <utility>
+
 namespace {
 
 template <typename T>
@@ -14,10 +16,17 @@ T takeFront(std::vector<T>& queue, T fallback)
 
 } // namespace
 
+void FakePrompts::runMeanwhile()
+{
+    if (meanwhile)
+        std::exchange(meanwhile, nullptr)();
+}
+
 PromptAnswer FakePrompts::message(const std::string& title, const std::string& text, PromptIcon icon,
                                   PromptButtons buttons)
 {
     records.push_back({"message", title, text, icon, buttons});
+    runMeanwhile();
     PromptAnswer fallback = (buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel)
                                 ? PromptAnswer::Yes
                                 : PromptAnswer::Ok;
@@ -28,6 +37,7 @@ std::optional<std::string> FakePrompts::input(const std::string& title, const st
                                               const std::string&, bool masked)
 {
     records.push_back({"input", title, label, PromptIcon::None, PromptButtons::Ok, masked});
+    runMeanwhile();
     return takeFront<std::optional<std::string>>(inputAnswers, std::nullopt);
 }
 
@@ -35,6 +45,7 @@ std::optional<std::string> FakePrompts::openFile(const std::string& title, const
                                                  const std::string&)
 {
     records.push_back({"open", title, filter});
+    runMeanwhile();
     return takeFront<std::optional<std::string>>(fileAnswers, std::nullopt);
 }
 
@@ -42,6 +53,7 @@ std::optional<std::string> FakePrompts::saveFile(const std::string& title, const
                                                  const std::string&)
 {
     records.push_back({"save", title, filter});
+    runMeanwhile();
     return takeFront<std::optional<std::string>>(fileAnswers, std::nullopt);
 }
 
@@ -57,5 +69,6 @@ std::vector<std::string> FakePrompts::messageTexts() const
 int FakePrompts::runModal(QDialog& dialog)
 {
     records.push_back({"modal", "", ""});
+    runMeanwhile();
     return modalScript ? modalScript(dialog) : 0;
 }

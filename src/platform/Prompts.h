@@ -63,6 +63,11 @@ public:
     std::vector<std::optional<std::string>> fileAnswers;  // default cancelled when empty
     // Fills the dialog's controls as the operator would and returns its result code; rejected when unset.
     std::function<int(QDialog&)> modalScript;
+    // Runs once, at the next prompt, before it is answered: what timers or keys do while it is open.
+    std::function<void()> meanwhile;
 
     std::vector<std::string> messageTexts() const;
+
+private:
+    void runMeanwhile();
 };

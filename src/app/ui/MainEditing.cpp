@@ -63,6 +63,30 @@ std::optional<AnsiString> typedLine(TMainForm& form, const QString& typed)
     return lines ? std::optional<AnsiString>(lines->front()) : std::nullopt;
 }
 
+// What an edit command began on. Its box or dialog lets the timers and the play keys run while the
+// operator answers: playback may start, or move on to another file. The answer then belongs to nothing
+// shown and is dropped, so an edit never lands in another file or goes to live signs.
+class EditBegun {
+public:
+    explicit EditBegun(const TMainForm& form)
+        : form_(form), path_(form.CaptionFilePath), lines_(form.CaptionLines), playState_(form.PlayState),
+          connected_(form.Connected)
+    {
+    }
+    bool stillOn() const
+    {
+        return form_.CaptionFilePath == path_ && form_.CaptionLines == lines_ && form_.PlayState == playState_ &&
+               form_.Connected == connected_;
+    }
+
+private:
+    const TMainForm& form_;
+    std::string path_;
+    CaptionLines lines_;
+    int playState_;
+    uint8_t connected_;
+};
+
 } // namespace
 
 bool TMainForm::captionFileOpenOrSay()
@@ -94,8 +118,9 @@ void TMainForm::EButtonInputClick()
 {
     if (!captionFileOpenOrSay())
         return;
+    const EditBegun begun(*this);
     std::optional<std::string> chosen = Services.prompts.openFile("打开", qtFilter(kImportFilter), {});
-    if (!chosen)
+    if (!chosen || !begun.stillOn())
         return;
     CaptionChanged = 1;
     setCaptionRows({});
@@ -128,7 +153,8 @@ void TMainForm::EButtonEditClick()
     for (const AnsiString& line : CaptionLines)
         lines << shownText(line);
     editor.setLines(lines);
-    if (Services.prompts.runModal(editor) != QDialog::Accepted)
+    const EditBegun begun(*this);
+    if (Services.prompts.runModal(editor) != QDialog::Accepted || !begun.stillOn())
         return;
     // Unchanged text keeps the lines byte for byte, also bytes that do not convert.
     if (const QStringList edited = editor.lines(); edited != lines) {
@@ -156,7 +182,8 @@ void TMainForm::EButtonInsertClick()
     dialog.setWindowTitle("插入字幕");
     dialog.Edit1->clear();
     dialog.Edit2->hide(); // insert takes no time tag
-    if (Services.prompts.runModal(dialog) != QDialog::Accepted)
+    const EditBegun begun(*this);
+    if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOn())
         return;
     const std::optional<AnsiString> text = typedLine(*this, dialog.Edit1->text());
     if (!text)
@@ -173,11 +200,12 @@ void TMainForm::EButtonModifyClick()
     TCaptionForm& dialog = *Windows->CaptionForm;
     dialog.setWindowTitle("修改字幕");
     CaptionRow row = captionRow(selected);
+    const EditBegun begun(*this);
     if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
         dialog.Edit1->setText(shownText(row.text));
         dialog.Edit2->setText(shownText(row.key));
         dialog.Edit2->show();
-        if (Services.prompts.runModal(dialog) != QDialog::Accepted)
+        if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOn())
             return;
         const std::optional<AnsiString> line = typedLine(*this, dialog.Edit2->text() + dialog.Edit1->text());
         if (!line)
@@ -197,7 +225,7 @@ void TMainForm::EButtonModifyClick()
         return;
     dialog.Edit1->setText(shownText(CaptionLines[k]));
     dialog.Edit2->hide();
-    if (Services.prompts.runModal(dialog) != QDialog::Accepted)
+    if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOn())
         return;
     const std::optional<AnsiString> text = typedLine(*this, dialog.Edit1->text());
     if (!text)
@@ -212,8 +240,10 @@ void TMainForm::EButtonDeleteClick()
     const int selected = selectedRowOrSay(*this, "请选择一条字幕再进行删除。");
     if (selected < 0)
         return;
+    const EditBegun begun(*this);
     if (Services.prompts.message("提示", "您确定要删除这条字幕吗?", PromptIcon::Question, PromptButtons::YesNo) !=
-        PromptAnswer::Yes)
+            PromptAnswer::Yes ||
+        !begun.stillOn())
         return;
     CaptionChanged = 1;
     const std::optional<int> next = deleteSourceLine(CaptionLines, captionRow(selected).line);

@@ -64,6 +64,17 @@ protected:
             return int(QDialog::Accepted);
         };
     }
+    // The one-caption dialog or the script editor gets the text "typed" and closes with this result.
+    void typeIntoEitherDialog(int result)
+    {
+        app.prompts.modalScript = [result](QDialog& d) {
+            if (auto* caption = dynamic_cast<TCaptionForm*>(&d))
+                caption->Edit1->setText("typed");
+            else
+                static_cast<TEditForm&>(d).RichEdit1->setPlainText("typed");
+            return result;
+        };
+    }
     std::vector<std::string> fileLines(const std::string& path)
     {
         std::vector<std::string> utf8;
@@ -109,13 +120,7 @@ TEST_F(CaptionEditing, CancelLeavesEverythingAsItWas)
 {
     load("song.lrc", {"[00:01.00]one", "[00:02.00]two"});
     select(1);
-    app.prompts.modalScript = [](QDialog& d) {
-        if (auto* caption = dynamic_cast<TCaptionForm*>(&d))
-            caption->Edit1->setText("typed");
-        else
-            static_cast<TEditForm&>(d).RichEdit1->setPlainText("typed");
-        return int(QDialog::Rejected);
-    };
+    typeIntoEitherDialog(QDialog::Rejected);
     app.prompts.messageAnswers = {PromptAnswer::No};
     for (Command c : {&TMainForm::EButtonInsertClick, &TMainForm::EButtonModifyClick, &TMainForm::EButtonEditClick,
                       &TMainForm::EButtonDeleteClick})
@@ -748,6 +753,56 @@ TEST_F(CaptionEditing, TheFileGapDoesNotPlayBehindTheEditPage)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(form->PlayState, 1);
     EXPECT_EQ(form->Connected, 0) << "the link stays closed, so no frame goes to the signs";
+}
+
+// F1 plays from the edit page, and the timers go on while an edit command waits for its answer: the
+// answer then belongs to no file shown and changes nothing.
+TEST_F(CaptionEditing, AnAnswerGivenAfterPlaybackMovedOnChangesNothing)
+{
+    const std::string a = file("a.txt", {"a1"}), b = file("b.txt", {"b1"});
+    const std::string script = file("script.txt", {"s1"});
+    add(a);
+    add(b);
+    form->ComboBoxPlayMode->setCurrentIndex(kLoopList);
+    form->CheckBoxAutoCaption->setChecked(true);
+    typeIntoEitherDialog(QDialog::Accepted);
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::vector<std::string> shown; // the rows once the answer is given
+    } events[] = {
+        {"the list went on to the next file",
+         [&] {
+             form->CButtonPlayClick();
+             form->TimerAutoPlayTimer(); // a's last caption: b is loaded
+         },
+         {"b1"}},
+        {"the file plays", [&] { form->CButtonPlayClick(); }, {"a1"}},
+    };
+    const std::pair<const char*, Command> commands[] = {
+        {"import", &TMainForm::EButtonInputClick}, {"full edit", &TMainForm::EButtonEditClick},
+        {"insert", &TMainForm::EButtonInsertClick}, {"modify", &TMainForm::EButtonModifyClick},
+        {"delete", &TMainForm::EButtonDeleteClick}};
+    for (const auto& [command, c] : commands)
+        for (const auto& event : events) {
+            SCOPED_TRACE(std::string(command) + ": " + event.name);
+            form->CButtonStopClick();
+            form->TimerPlayNext.stop();
+            form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(0));
+            ASSERT_EQ(form->CaptionFilePath, a);
+            showPage(1);
+            select(0);
+            app.prompts.fileAnswers = {script};
+            app.prompts.messageAnswers = {PromptAnswer::Yes};
+            app.prompts.meanwhile = event.meanwhile;
+            (form->*c)();
+            EXPECT_EQ(rowTexts(), event.shown);
+            EXPECT_EQ(ansiToUtf8Lossy(form->CaptionLines.at(0)), event.shown.at(0));
+            EXPECT_EQ(form->CaptionChanged, 0);
+            EXPECT_EQ(readBytes(a), "a1\r\n");
+            EXPECT_EQ(readBytes(b), "b1\r\n");
+        }
+    form->CButtonStopClick();
 }
 
 TEST_F(CaptionEditing, ShowingEitherPageClosesTheLink)
