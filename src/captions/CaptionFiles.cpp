@@ -2,6 +2,7 @@
 
 #include "captions/TextFiles.h"
 #include "platform/IniFile.h"
+#include "screens/ScreenColour.h"
 #include "screens/SettingsKeys.h"
 #include "screens/StoredSettings.h"
 
@@ -118,8 +119,8 @@ Result<ProjectFile> readLpfFile(const std::string& path)
     visitProjectKeys(file.screen, file.effect, KeyReader{ini});
     // A single-colour screen can only show red.
     for (const ScreenId id : kAllScreens)
-        if (file.screen.Screen[screenIndex(id)].ScreenStyle == 0)
-            file.effect.Screen[screenIndex(id)].Color = 1;
+        file.effect.Screen[screenIndex(id)].Color =
+            drawnColour(file.effect.Screen[screenIndex(id)].Color, file.screen.Screen[screenIndex(id)].ScreenStyle);
     file.lines = contentLines(joined);
     return file;
 }
@@ -207,9 +208,8 @@ std::vector<ColourChoice> colourChoices(int screenStyle)
 
 ColourChoice captionListColour(int screenStyle, int color)
 {
-    if (screenStyle == 0 || color == 1)
-        return kRed;
-    return color == 2 ? kGreen : kOlive;
+    const int drawn = drawnColour(color, screenStyle);
+    return drawn == 1 ? kRed : drawn == 2 ? kGreen : kOlive;
 }
 
 ImagePlacement previewPlacement(const ScreenSettings& settings, ScreenId screen, int panelWidth, int panelHeight)

@@ -5,6 +5,7 @@
 #include "link/LedThread.h"
 #include "render/RenderOps.h"
 #include "render/TextMeasure.h"
+#include "screens/ScreenColour.h"
 
 #include <algorithm>
 #include <charconv>
@@ -131,15 +132,6 @@ void drawVertical(const AdvertCall& call, const AnsiString& line1, const AnsiStr
 
 } // namespace
 
-Rgb advertColour(int colourIndex)
-{
-    switch (colourIndex) {
-    case 0: return {255, 0, 0};
-    case 1: return {0, 255, 0};
-    default: return {255, 255, 0};
-    }
-}
-
 int advertPointSize(const std::string& sizeText)
 {
     int points = 0;
@@ -170,7 +162,7 @@ CaptionOutcome CaptionRenderer::RenderAdvert(ScreenId id, AnsiString line1, Ansi
                           effects_.Align,
                           advert,
                           makeAdvertFont(text_, advert),
-                          advertColour(screenColourIndex(advert.colourIndex, screens_.Screen[i].ScreenStyle)),
+                          textColour(colourOfIndex(advert.colourIndex), screens_.Screen[i].ScreenStyle),
                           text_,
                           surfaces_.FrameBitmap[i]};
     if (verticalText)

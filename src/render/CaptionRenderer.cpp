@@ -4,6 +4,7 @@
 #include "platform/Prompts.h"
 #include "render/RenderOps.h"
 #include "render/TextMeasure.h"
+#include "screens/ScreenColour.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,15 +13,6 @@ namespace {
 
 // Every character's cell and advance in a column come from this glyph, so all characters share one grid.
 const WideString kReferenceGlyph = U"\u675C"; // 杜
-
-Rgb textColour(int32_t color)
-{
-    switch (color) {
-    case 1: return {255, 0, 0};
-    case 2: return {0, 255, 0};
-    default: return {255, 255, 0};
-    }
-}
 
 bool fits(int extent, int length) { return extent + kMargin <= length; }
 
@@ -33,7 +25,7 @@ public:
     Layout(const ScreenEffect& effect, int32_t align, int32_t colourKind, TextEngine& engine, Prompts& prompts,
            bool temporary)
         : effect_(effect), align_(align), colourKind_(colourKind), temporary_(temporary), engine_(engine),
-          prompts_(prompts), colour_(textColour(effect.Color)),
+          prompts_(prompts), colour_(textColour(effect.Color, colourKind)),
           lf_(baseLogFont(effect.Font, effect.Bold == 1, effect.Italic == 1))
     {
     }
@@ -368,6 +360,15 @@ int Layout::drawChar(Bitmap& v, const AnsiString& piece, int left, int width, in
 
 } // namespace
 
+Rgb textColour(int32_t colour, int32_t colourKind)
+{
+    switch (drawnColour(colour, colourKind)) {
+    case 1: return {255, 0, 0};
+    case 2: return {0, 255, 0};
+    default: return {255, 255, 0};
+    }
+}
+
 void turnClockwise(const Bitmap& source, Bitmap& result)
 {
     const int width = source.height();
@@ -443,8 +444,7 @@ CaptionOutcome CaptionRenderer::showText(ScreenId id, const AnsiString& line1, c
     ScreenEffect effect = effects_.Screen[i];
     if (temporary) {
         // The dialog's colour index as the text-effect colour it draws; letters are never spread.
-        colourIndex = screenColourIndex(colourIndex, geometry.ScreenStyle);
-        effect.Color = colourIndex == 0 ? 1 : colourIndex == 1 ? 2 : 3;
+        effect.Color = colourOfIndex(colourIndex);
         effect.Zjj = 0;
     }
     const int w = geometry.ScreenWidth;

@@ -62,11 +62,9 @@ struct AdvertSettings {
     int effect = 1; // 0 static, 1 scroll, 2 to 5 moves
 };
 
-// The drawing colour of the advert dialog's colour index (also a temporary text's colour).
-Rgb advertColour(int colourIndex);
-// The dialog's colour index as a screen of this colour kind shows it: a single-colour sign lights only
-// red, so anything else would leave it black while its preview shows the text.
-inline int screenColourIndex(int colourIndex, int colourKind) { return colourKind == 0 ? 0 : colourIndex; }
+// The drawing colour of a text-effect colour (1 red, 2 green, any other yellow), as a screen of this colour
+// kind draws it.
+Rgb textColour(int32_t colour, int32_t colourKind);
 // The size box's text as points: a whole number above 0, otherwise 12.
 int advertPointSize(const std::string& sizeText);
 // Points to pixels at the display's 96 dots per inch, rounded (12 points are 16 pixels).

@@ -54,7 +54,7 @@ TEST(CaptionPictures, RealFontsOnEveryScreen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         RenderRig rig(GdiText::shared());
-        rig.use(c.screen, c.width, c.height, c.flash);
+        rig.use(c.screen, c.width, c.height, c.flash, 2);
         ScreenEffect& e = rig.effect(c.screen);
         e.Row = c.row;
         e.Font = c.font;

@@ -129,11 +129,15 @@ TEST_F(CaptionRendererTest, ColourByColourValue)
 {
     const std::vector<std::pair<int, Rgb>> cases{
         {1, {255, 0, 0}}, {2, {0, 255, 0}}, {3, {255, 255, 0}}, {0, {255, 255, 0}}, {4, {255, 255, 0}}};
-    rig.use(H, 256, 32);
-    for (auto [color, rgb] : cases) {
-        rig.effect(H).Color = color;
-        rig.show(H, "杜");
-        EXPECT_EQ(rig.frame(H).pixel(128, 16), rgb) << "Color " << color;
+    for (const int kind : {0, 1, 2}) {
+        rig.use(H, 256, 32, 1, kind);
+        for (auto [color, rgb] : cases) {
+            rig.effect(H).Color = color;
+            rig.show(H, "杜");
+            // A single-colour sign lights only red, whatever colour is stored.
+            EXPECT_EQ(rig.frame(H).pixel(128, 16), (kind == 0 ? Rgb{255, 0, 0} : rgb))
+                << "Color " << color << ", colour kind " << kind;
+        }
     }
 }
 
