@@ -91,8 +91,14 @@ std::string TLedThread::ensureDataDirectory() const
 
 size_t TLedThread::PackOfflineBits(ScreenId id)
 {
+    const FrameLimits limits = SentLimits(id);
     const Screen& s = screen(id);
-    return packOfflinePlanes(s.LedBitmap, s.ColourMode, OfflinePackArea);
+    if (s.LedBitmap.width() <= limits.longSide && s.LedBitmap.height() <= limits.shortSide)
+        return packOfflinePlanes(s.LedBitmap, s.ColourMode, OfflinePackArea);
+    // The offline data hold what the sign shows live and what the preview shows.
+    Bitmap cut = s.LedBitmap;
+    cut.clearBeyond(limits.longSide, limits.shortSide);
+    return packOfflinePlanes(cut, s.ColourMode, OfflinePackArea);
 }
 
 void TLedThread::AppendOfflineRecord(ScreenId id)

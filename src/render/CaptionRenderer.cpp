@@ -507,6 +507,8 @@ CaptionOutcome CaptionRenderer::output(ScreenId id, int effect, OutputRules rule
             led.resize(ledWidth, h);
             copyRect(frame, led, ledWidth, h);
         }
+        const FrameLimits limits = led_.SentLimits(id);
+        led.clearBeyond(limits.longSide, limits.shortSide);
         if (!rules.handOver)
             return CaptionOutcome::NotHandedOver;
         led_.HandOverFrame(id);
@@ -519,6 +521,14 @@ CaptionOutcome CaptionRenderer::output(ScreenId id, int effect, OutputRules rule
     } else {
         led.resize(w, h);
         copyRect(preview, led, w, h);
+    }
+    // The preview shows what the cards show: a size they cannot take is cut as the hand-over cuts it.
+    const FrameLimits limits = led_.SentLimits(id);
+    if (led.clearBeyond(limits.longSide, limits.shortSide)) {
+        if (portrait)
+            turnClockwise(led, preview);
+        else
+            copyRect(led, preview, preview.width(), preview.height());
     }
     if (rules.handOver)
         led_.HandOverFrame(id);

@@ -103,7 +103,7 @@ struct RenderRig {
     Bitmap& ledBitmap(ScreenId id) { return led.screen(id).LedBitmap; }
 
     // Marks the screen used with the given size (the vertical screen's is portrait), text direction and
-    // colour kind, and shows its preview image as the first show does.
+    // colour kind, and shows its preview image and gives the link its geometry as the first show does.
     void use(ScreenId id, int width, int height, int flash = 1, int colourKind = 0)
     {
         const int i = screenIndex(id);
@@ -114,6 +114,13 @@ struct RenderRig {
         screens.Screen[i].ScreenStyle = colourKind;
         surfaces.PreviewImage[i].resize(width, height);
         surfaces.PreviewVisible[i] = true;
+        // The link sends with the screen's own colour and scan, as the first show's parameter load sets them.
+        TLedThread::Screen& link = led.screen(id);
+        link.ColourMode = colourModeText(colourKind);
+        const ScanRow& scan = scanRow(screens.Screen[i].ScanStyle);
+        link.RowsPerLine = scan.rowsPerLine;
+        link.ScanText = scan.scanText;
+        link.FoldText = scan.foldText;
     }
 
     CaptionOutcome show(ScreenId id, const std::string& line1Utf8, const std::string& line2Utf8 = "")

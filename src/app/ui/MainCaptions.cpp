@@ -146,6 +146,7 @@ bool TMainForm::LoadLpfFile(const std::string& path)
         if (!file)
             return false;
         file->applyTo(workingScreen(), workingEffects());
+        tellSizesBeyondCards();
         CaptionLines = file->lines;
         CaptionEncoding = file->encoding;
         ApplyColourLists();

@@ -158,6 +158,7 @@ void TMainForm::FormShow()
 
     for (ScreenId id : kAllScreens)
         LedThread->LoadCardParams(id, std::nullopt, param.Settings.Screen[screenIndex(id)]);
+    tellSizesBeyondCards();
     OfflineMode = 1;
     RefreshControls();
     PlacePreviews();
