@@ -1,5 +1,6 @@
 #include "cards/CardEndpoint.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <cerrno>
@@ -30,8 +31,10 @@ std::string addressText(const in_addr& address)
     return text;
 }
 
-// A UDP socket bound to address:port, or the reason it could not be made.
-Result<int> boundSocket(const std::string& address, uint16_t port, bool wildcard)
+// A UDP socket bound to address:port, or the reason it could not be made. shareWithOwn lets the
+// endpoint's own later sockets bind the same port (a specific address beside the wildcard); the kernel
+// allows that sharing only to sockets of the same user, and exclusive() ends it once all are bound.
+Result<int> boundSocket(const std::string& address, uint16_t port, bool wildcard, bool shareWithOwn)
 {
     sockaddr_in where;
     if (!toSockaddr(address, port, where))
@@ -40,17 +43,29 @@ Result<int> boundSocket(const std::string& address, uint16_t port, bool wildcard
     if (fd < 0)
         return Result<int>::failure(std::string("无法创建网络端口：") + std::strerror(errno));
     int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (shareWithOwn)
+        setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     if (wildcard)
         setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
         int error = errno;
         ::close(fd);
-        return Result<int>::failure("无法打开网络端口" + address + ":" + std::to_string(port) + "（" +
-                                    std::strerror(error) + "）");
+        const std::string at = address + ":" + std::to_string(port);
+        if (error == EADDRINUSE) // the wildcard overlaps every address: the port alone says it
+            return Result<int>::failure("网络端口" + std::to_string(port) + (wildcard ? "" : "（" + at + "）") +
+                                        "正被另一个程序或另一个用户使用");
+        return Result<int>::failure("无法打开网络端口" + at + "（" + std::strerror(error) + "）");
     }
     return fd;
+}
+
+// Once every socket of the endpoint is bound, no other socket may bind beside them: a reply that reached
+// another process's socket would leave this program's sender waiting in vain.
+bool exclusive(int fd)
+{
+    int off = 0;
+    return setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &off, sizeof off) == 0;
 }
 
 } // namespace
@@ -69,20 +84,30 @@ Status CardEndpoint::open(const std::vector<std::string>& addresses, uint16_t po
         for (auto& b : opened)
             ::close(b.fd);
     };
+    // The wildcard socket first and sharing nothing: it overlaps every address at the port, so its bind
+    // fails while any other socket holds the port, also one that asked to share it.
+    auto wildcard = boundSocket("0.0.0.0", port, true, false);
+    if (!wildcard)
+        return Status::failure(wildcard.error());
+    opened.push_back({*wildcard, {}});
+    int on = 1;
+    setsockopt(*wildcard, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
     for (const auto& address : addresses) {
-        auto fd = boundSocket(address, port, false);
+        auto fd = boundSocket(address, port, false, true);
         if (!fd) {
             undo();
             return Status::failure(fd.error());
         }
         opened.push_back({*fd, address});
     }
-    auto wildcard = boundSocket("0.0.0.0", port, true);
-    if (!wildcard) {
-        undo();
-        return Status::failure(wildcard.error());
-    }
-    opened.push_back({*wildcard, {}});
+    for (const auto& b : opened)
+        if (!exclusive(b.fd)) {
+            const int error = errno;
+            undo();
+            return Status::failure("无法独占网络端口" + std::to_string(port) + "（" + std::strerror(error) + "）");
+        }
+    // The sending sockets come first, in the order given, as bindings() and send() expect.
+    std::rotate(opened.begin(), opened.begin() + 1, opened.end());
     // The listener waits on an epoll set of the sockets and the wake-up, from which a waiting sender takes
     // the sockets out while it reads them itself.
     int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

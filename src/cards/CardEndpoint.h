@@ -29,9 +29,11 @@ public:
     CardEndpoint(const CardEndpoint&) = delete;
     CardEndpoint& operator=(const CardEndpoint&) = delete;
 
-    // Binds every address at port and starts the listener. Does nothing when already active. On failure
-    // (no address, an address that cannot be bound, port in use) everything opened is closed again and
-    // the endpoint stays inactive; the error names the address and the reason.
+    // Binds every address at port and starts the listener. Does nothing when already active. The port is
+    // this endpoint's alone: it is not shared with a socket bound before, and no socket can bind it beside
+    // the endpoint's own afterwards. On failure (no address, an address that cannot be bound, port in use)
+    // everything opened is closed again and the endpoint stays inactive; the error names the port and the
+    // reason.
     Status open(const std::vector<std::string>& addresses, uint16_t port, Handler handler);
     // Stops the listener and closes every socket; datagrams arriving later are lost.
     void close();

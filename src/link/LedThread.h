@@ -175,7 +175,8 @@ public:
 
     // Opens the link: greets every listed card of every used screen, sets the frame sizes and colour
     // modes, lets the worker run and asks for the brightness. UI thread; blocks while cards answer.
-    void ConnectCards();
+    // False, having said why and sent nothing, when a used screen's port cannot be had.
+    bool ConnectCards();
     // Closes the link: stops the worker at a stopping point, says goodbye to every listed card of every
     // used screen and closes the three endpoints.
     void DisconnectCards();

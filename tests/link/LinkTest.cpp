@@ -3,6 +3,10 @@
 #include "LinkRig.h"
 #include "render/RenderTestSupport.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace linktest;
 
 namespace {
@@ -489,4 +493,35 @@ TEST(LinkWorker, EveryRowAndColumnWithinTheCardsLimitsReachesItAndNoMore)
         EXPECT_EQ(std::min(c.width, limits.longSide), c.shownWidth);
         EXPECT_EQ(std::min(c.height, limits.shortSide), c.shownHeight);
     }
+}
+
+TEST(LinkOpen, APortAnotherProgramHoldsGreetsNoCard)
+{
+    LinkRig rig;
+    rig.settings.used = {true, true, false};
+    rig.addCard(ScreenId::Horizontal, 1);
+    rig.addCard(ScreenId::Vertical, 0x11);
+    ASSERT_TRUE(rig.sim->start());
+    // Another program's socket on the vertical screen's port, ready to share it.
+    const uint16_t port = rig.config.hostPorts[1];
+    const int holder = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int on = 1;
+    setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    setsockopt(holder, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+
+    EXPECT_FALSE(rig.led->ConnectCards());
+    EXPECT_EQ(rig.prompts.messageTexts(),
+              (std::vector<std::string>{"纵屏：网络端口" + std::to_string(port) +
+                                        "正被另一个程序或另一个用户使用，无法连接屏幕。"}));
+    EXPECT_FALSE(rig.net->EndpointActive(ScreenId::Horizontal)) << "the port it had is given back";
+    EXPECT_TRUE(rig.sim->received().empty());
+
+    ::close(holder);
+    EXPECT_TRUE(rig.led->ConnectCards());
+    EXPECT_EQ(rig.led->CardConnected_s()[0], 1);
+    rig.led->DisconnectCards();
 }

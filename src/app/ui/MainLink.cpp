@@ -86,7 +86,10 @@ void TMainForm::MenuSentClick()
             CButtonStopClick();
         setStatusText(2, "未连接屏幕，请先点连接按钮。");
     } else {
-        LedThread->ConnectCards();
+        if (!LedThread->ConnectCards()) {
+            RefreshControls();
+            return;
+        }
         Connected = 1;
         if (selectedCaptionIndex() < 0 && ListView1->topLevelItemCount() > 0)
             ListView1->topLevelItem(0)->setSelected(true); // the list's selection event renders it
