@@ -77,6 +77,8 @@ public:
     virtual void recordStop() = 0;
     // The meters' bitmaps hold a new picture to show.
     virtual void metersDrawn() = 0;
+    // Says to the operator why the sound does not play (UTF-8); playback goes on as it stands.
+    virtual void playbackFault(const std::string& text) = 0;
 };
 
 class Playback {
@@ -120,6 +122,8 @@ public:
 
 private:
     bool audioFileExists() const;
+    // Says why AudioStream did not open, naming the file.
+    void sayOpenFailure();
 
     AudioLib& audio_;
     PlaybackHost& host_;

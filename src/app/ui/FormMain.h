@@ -472,6 +472,8 @@ private:
     void processMessages() override;
     void recordStop() override;
     void metersDrawn() override;
+    void playbackFault(const std::string& text) override;
+    bool sayingPlaybackFault_ = false;
 
     // The control bar's, the effect dialog's and the offline dialog's view of the window.
     int captionJump() override;

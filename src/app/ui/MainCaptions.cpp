@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -95,7 +96,17 @@ CaptionKeyFilter::CaptionKeyFilter(TMainForm& form) : QObject(&form), form_(form
 
 bool CaptionKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    if (!watched->isWidgetType())
+        return false;
+    if (event->type() == QEvent::InputMethod) {
+        const bool pending = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+        if (pending)
+            composing_ = static_cast<QWidget*>(watched);
+        else if (composing_ == watched)
+            composing_ = nullptr;
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || (composing_ && composing_ == watched))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     // A key the receiver ignores travels on to its parents and passes here again; act on it once.
