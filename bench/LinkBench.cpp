@@ -64,6 +64,8 @@ public:
         CardNetConfig& config = loopback.net;
         // The moment the worker sees the frame's last switch answered; the timing thread is woken only then.
         config.pause = [this, blindSleeps](ScreenLink& link, int ms) {
+            if (workerTid_ == 0 && link.ExpectedReply == ReplyCode::Switched) // only the worker switches
+                workerTid_ = static_cast<long>(::gettid());
             if (blindSleeps)
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             else
@@ -144,8 +146,11 @@ public:
     }
 
     TLedThread& led() { return *led_; }
+    // The thread that waits for the acknowledgements: the worker's, once a frame went out.
+    long workerTid() const { return workerTid_; }
 
 private:
+    std::atomic<long> workerTid_{0};
     CardTables tables_;
     std::unique_ptr<CardNet> net_;
     std::unique_ptr<cardsim::CardSim> sim_;
@@ -294,6 +299,39 @@ void BM_FrameToSwitch(benchmark::State& state)
     }
 }
 
+// For bench/link-syscalls, which runs it under strace and counts each thread's system calls: frames to
+// the link's cards, then the same frames through the plain loop, on threads it names in its counters.
+void BM_SyscallsPerDatagram(benchmark::State& state)
+{
+    const int cards = static_cast<int>(state.range(0));
+    constexpr int kFrames = 20;
+    constexpr int kDatagramsPerCard = 9; // four full packets per plane, then the switch
+    OpenLink link(cards, false);
+    PlainSendAndWait plain(cards);
+    if (!link.ok() || !plain.ok()) {
+        state.SkipWithError("simulated cards did not answer");
+        return;
+    }
+    long plainTid = 0;
+    for (auto _ : state) {
+        for (int f = 0; f < kFrames && link.ok(); ++f)
+            link.sendFrame(f);
+        // A thread of its own, so that its count holds nothing of the set-up.
+        std::thread([&] {
+            plainTid = static_cast<long>(::gettid());
+            for (int f = 0; f < kFrames && plain.ok(); ++f)
+                plain.sendFrame(f);
+        }).join();
+    }
+    if (!link.ok() || !plain.ok()) {
+        state.SkipWithError("a datagram was not answered");
+        return;
+    }
+    state.counters["worker_tid"] = static_cast<double>(link.workerTid());
+    state.counters["plain_tid"] = static_cast<double>(plainTid);
+    state.counters["datagrams"] = static_cast<double>(state.iterations()) * kFrames * cards * kDatagramsPerCard;
+}
+
 // CPU time of the whole process (worker, listener, simulated cards) while the link is open and idle.
 void BM_IdleOpenLinkCpu(benchmark::State& state)
 {
@@ -327,6 +365,7 @@ void BM_EncodeDualColour256x32(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_EncodeDualColour256x32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyscallsPerDatagram)->ArgName("cards")->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleOpenLinkCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameToSwitch)
     ->ArgNames({"cards", "blind"})
