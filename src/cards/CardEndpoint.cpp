@@ -137,6 +137,9 @@ Status CardEndpoint::open(const std::vector<std::string>& addresses, uint16_t po
         wakeFd_ = wake;
         watchFd_ = watch;
         handler_ = std::move(handler);
+        holds_ = 0;
+        socketsOut_ = false;
+        ++opening_;
     }
     active_ = true;
     listener_ = std::thread([this] { listen(); });
@@ -158,6 +161,8 @@ void CardEndpoint::close()
         ::close(b.fd);
     bindings_.clear();
     readFds_.clear();
+    holds_ = 0;
+    socketsOut_ = false;
     ::close(wakeFd_);
     ::close(watchFd_);
     wakeFd_ = watchFd_ = -1;
@@ -201,20 +206,19 @@ bool CardEndpoint::readUntil(int ms, const std::function<bool()>& done)
     if (done())
         return true;
     // The listener is not woken by what arrives meanwhile; given the sockets back, it serves at once
-    // whatever is left in them.
-    auto watchSockets = [this](uint32_t events) {
-        for (size_t i = 0; i < bindings_.size(); ++i) {
-            epoll_event e{};
-            e.events = events;
-            e.data.u64 = i;
-            ::epoll_ctl(watchFd_, EPOLL_CTL_MOD, bindings_[i].fd, &e);
-        }
-    };
-    watchSockets(0);
+    // whatever is left in them. Under a hold they stay out until the hold ends.
+    if (!socketsOut_) {
+        watchSockets(0);
+        socketsOut_ = true;
+    }
     struct GiveBack {
-        decltype(watchSockets)& give;
-        ~GiveBack() { give(EPOLLIN); }
-    } giveBack{watchSockets};
+        CardEndpoint* endpoint;
+        ~GiveBack()
+        {
+            if (endpoint->holds_ == 0)
+                endpoint->giveSocketsBack();
+        }
+    } giveBack{this};
     for (;;) {
         if (done())
             return true;
@@ -224,44 +228,92 @@ bool CardEndpoint::readUntil(int ms, const std::function<bool()>& done)
         const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
         if (::ppoll(readFds_.data(), readFds_.size(), &timeout, nullptr) <= 0)
             continue; // the time is up, or a signal came: the deadline decides
+        // One datagram per socket and look: the answer usually comes alone, and a second one still waiting
+        // shows at the next poll, so no read is spent on finding a socket empty.
         for (size_t i = 0; i < readFds_.size(); ++i)
             if (readFds_[i].revents & POLLIN)
-                receiveAll(i);
+                receiveOne(i);
     }
 }
 
-void CardEndpoint::receiveAll(size_t i)
+void CardEndpoint::watchSockets(uint32_t events)
 {
-    for (;;) {
-        sockaddr_in peer{};
-        iovec iov{buffer_.data(), buffer_.size()};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
-        msghdr msg{};
-        msg.msg_name = &peer;
-        msg.msg_namelen = sizeof peer;
-        msg.msg_iov = &iov;
-        msg.msg_iovlen = 1;
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        ssize_t n = ::recvmsg(bindings_[i].fd, &msg, 0);
-        if (n < 0)
-            return;
-        std::string local = bindings_[i].address;
-        if (local.empty()) {
-            for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
-                if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
-                    in_pktinfo info;
-                    std::memcpy(&info, CMSG_DATA(c), sizeof info);
-                    local = addressText(info.ipi_spec_dst);
-                }
-        }
-        try {
-            handler_(std::span<const uint8_t>(buffer_.data(), static_cast<size_t>(n)), addressText(peer.sin_addr),
-                     local);
-        } catch (...) {
-            // No datagram may end the listener or the wait.
-        }
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        epoll_event e{};
+        e.events = events;
+        e.data.u64 = i;
+        ::epoll_ctl(watchFd_, EPOLL_CTL_MOD, bindings_[i].fd, &e);
     }
+}
+
+void CardEndpoint::giveSocketsBack()
+{
+    if (socketsOut_)
+        watchSockets(EPOLLIN);
+    socketsOut_ = false;
+}
+
+uint64_t CardEndpoint::hold()
+{
+    std::lock_guard reader(readerMutex_);
+    if (!active_)
+        return 0;
+    ++holds_;
+    return opening_;
+}
+
+void CardEndpoint::release(uint64_t token)
+{
+    std::lock_guard reader(readerMutex_);
+    if (!active_ || token != opening_ || holds_ == 0)
+        return;
+    if (--holds_ == 0)
+        giveSocketsBack();
+}
+
+void CardEndpoint::serveArrived()
+{
+    std::lock_guard reader(readerMutex_);
+    if (!active_ || !socketsOut_)
+        return;
+    const timespec now{0, 0};
+    if (::ppoll(readFds_.data(), readFds_.size(), &now, nullptr) <= 0)
+        return;
+    for (size_t i = 0; i < readFds_.size(); ++i)
+        if (readFds_[i].revents & POLLIN)
+            receiveAll(i);
+}
+
+bool CardEndpoint::receiveOne(size_t i)
+{
+    sockaddr_in peer{};
+    iovec iov{buffer_.data(), buffer_.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
+    msghdr msg{};
+    msg.msg_name = &peer;
+    msg.msg_namelen = sizeof peer;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    ssize_t n = ::recvmsg(bindings_[i].fd, &msg, 0);
+    if (n < 0)
+        return false;
+    std::string local = bindings_[i].address;
+    if (local.empty()) {
+        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
+            if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+                in_pktinfo info;
+                std::memcpy(&info, CMSG_DATA(c), sizeof info);
+                local = addressText(info.ipi_spec_dst);
+            }
+    }
+    try {
+        handler_(std::span<const uint8_t>(buffer_.data(), static_cast<size_t>(n)), addressText(peer.sin_addr), local);
+    } catch (...) {
+        // No datagram may end the listener or the wait.
+    }
+    return true;
 }
 
 void CardEndpoint::listen()

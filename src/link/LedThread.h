@@ -3,6 +3,7 @@
 // worker, and the constant inputs of the card parameter block. It stands on the card protocol of src/cards;
 // its offline senders are defined with the offline data in src/offline.
 
+#include "cards/CardNet.h"
 #include "cards/CardOperations.h"
 #include "cards/CardPacket.h"
 #include "cards/CardParams.h"
@@ -24,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-class CardNet;
 class OfflineCaptionFiles;
 class OfflineReport;
 class Prompts;
@@ -232,9 +232,10 @@ public:
 
 private:
     bool offlineStep(ScreenId id, size_t length, int code);
-    // Connect and offline mode as two steps; the card's flag follows, failures go to fail.
-    bool offlineGreet(ScreenId id, size_t card, const Mac& mac, const std::function<void(const std::string&)>& fail,
-                      const std::function<void()>& beforeStep);
+    // Connect and offline mode as two steps; the card's flag follows, failures go to fail. The endpoint,
+    // opened when needed, is held for the card's whole transfer.
+    bool offlineGreet(ScreenId id, size_t card, const Mac& mac, CardNet::HeldSockets& held,
+                      const std::function<void(const std::string&)>& fail, const std::function<void()>& beforeStep);
     bool offlineFlashChunk(ScreenId id, const Mac& mac, uint32_t address, uint16_t length,
                            std::span<const uint8_t> data);
     OfflineReport* offlineReport_ = nullptr;
@@ -276,7 +277,7 @@ private:
     enum class Sent { Acknowledged, Failed, Stopped };
     Sent acknowledgedSend(ScreenId id, int code, size_t length, uint8_t seq);
     bool sendPlane(ScreenId id, size_t card, const std::string& line, bool green, int frameBytes, int fullPackets,
-                   int tailBytes);
+                   int tailBytes, CardNet::HeldSockets& held);
     void monitorLine(ScreenId id, const std::string& cardLine, const std::string& text);
     std::function<LinkSettings()> linkSettingsSource_;
     mutable std::mutex settingsLock_;
