@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTreeWidget>
+
+#include <fstream>
 
 TEST(MainRender, FirstShowHandsBlankFramesOverAndCaptionsReachThePreviews)
 {
@@ -40,4 +43,28 @@ TEST(MainRender, FirstShowHandsBlankFramesOverAndCaptionsReachThePreviews)
     EXPECT_GT(litPixels(m.PreviewImage[1]), 20);
     EXPECT_FALSE(m.PreviewImages[0]->pixmap().isNull());
     m.grab().save(QString(TELLURA_SOURCE_DIR) + "/build/main-window-caption.png");
+}
+
+TEST(MainRender, TheSmallScreenShowsTheSelectedRowAboveTheRowBelowIt)
+{
+    AppFixture app;
+    ConfigState c;
+    c.screens.ScreenKind = {1, 0, 1};
+    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    TMainForm& m = *w->MainForm;
+    m.show();
+    const std::string path = app.home().string() + "/show.txt";
+    std::ofstream(path, std::ios::binary) << "one\r\ntwo\r\nthree\r\n";
+    app.prompts.fileAnswers.push_back(path);
+    m.CButtonAddClick();
+    ASSERT_EQ(m.ListView1->topLevelItemCount(), 3);
+
+    m.ListView1->setCurrentItem(m.ListView1->topLevelItem(1));
+    const Bitmap selected = m.PreviewImage[2];
+    m.ShowCaption_x("two", "three");
+    EXPECT_TRUE(m.PreviewImage[2] == selected) << "the row, then the row below it";
+    m.ShowCaption_x("three", "two");
+    EXPECT_FALSE(m.PreviewImage[2] == selected) << "the order of the two lines shows";
 }
