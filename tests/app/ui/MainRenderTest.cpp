@@ -3,6 +3,7 @@
 #include "app/ui/FormMain.h"
 #include "link/LedThread.h"
 #include "platform/Ansi.h"
+#include "render/ui/FormFont.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +61,14 @@ TEST(MainRender, TheSmallScreenShowsTheSelectedRowAboveTheRowBelowIt)
     app.prompts.fileAnswers.push_back(path);
     m.CButtonAddClick();
     ASSERT_EQ(m.ListView1->topLevelItemCount(), 3);
+    m.Windows->FontForm->Effects.Screen[2].Row = 2; // two rows: the next caption is drawn too
 
     m.ListView1->setCurrentItem(m.ListView1->topLevelItem(1));
     const Bitmap selected = m.PreviewImage[2];
     m.ShowCaption_x("two", "three");
     EXPECT_TRUE(m.PreviewImage[2] == selected) << "the row, then the row below it";
-    m.ShowCaption_x("three", "two");
-    EXPECT_FALSE(m.PreviewImage[2] == selected) << "the order of the two lines shows";
+    for (const auto& [current, next] : {std::pair{"three", "two"}, std::pair{"two", "one"}, std::pair{"two", ""}}) {
+        m.ShowCaption_x(current, next);
+        EXPECT_FALSE(m.PreviewImage[2] == selected) << current << " / " << next << ": the drawing tells them apart";
+    }
 }
