@@ -4,12 +4,43 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
+
+// This binary's own pwrite and fsync, to give the save what a disk or a signal can: an interrupted or
+// short write, a failed sync. They pass through unless a test arms them.
+namespace syscallfaults {
+int pwriteInterruptions = 0; // the next calls fail with EINTR
+size_t pwriteAtMost = 0;     // a write passes at most this many bytes (0: all)
+int fsyncError = 0;
+} // namespace syscallfaults
+
+extern "C" ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset)
+{
+    if (syscallfaults::pwriteInterruptions > 0) {
+        --syscallfaults::pwriteInterruptions;
+        errno = EINTR;
+        return -1;
+    }
+    if (syscallfaults::pwriteAtMost != 0)
+        count = std::min(count, syscallfaults::pwriteAtMost);
+    return syscall(SYS_pwrite64, fd, buf, count, offset);
+}
+
+extern "C" int fsync(int fd)
+{
+    if (syscallfaults::fsyncError != 0) {
+        errno = syscallfaults::fsyncError;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -230,4 +261,37 @@ TEST(AtomicFile, TheNextSaveRemovesWhatAnInterruptedOneLeft)
     ASSERT_TRUE(writeFileAtomically(target.string(), "new").ok());
     EXPECT_EQ(contents(target), "new");
     EXPECT_EQ(namesIn(folder.path), kept);
+}
+
+TEST(AtomicFile, InterruptedAndShortWritesAreResumedAFailedSyncOrCommitIsAFailure)
+{
+    Folder folder;
+    const fs::path target = folder.path / "a.lrc";
+    put(target, kOld);
+    {
+        syscallfaults::pwriteInterruptions = 3;
+        syscallfaults::pwriteAtMost = 7;
+        const Status saved = writeFileAtomically(target.string(), kNew);
+        syscallfaults::pwriteInterruptions = 0;
+        syscallfaults::pwriteAtMost = 0;
+        ASSERT_TRUE(saved.ok()) << saved.error();
+        EXPECT_EQ(contents(target), kNew);
+    }
+    {
+        syscallfaults::fsyncError = EIO;
+        const Status saved = writeFileAtomically(target.string(), kOld);
+        syscallfaults::fsyncError = 0;
+        EXPECT_EQ(saved.error(), "无法写入 " + target.string() + "：" + std::strerror(EIO));
+        EXPECT_EQ(contents(target), kNew);
+    }
+    {
+        // The stick pulled between the last write and the rename.
+        const fs::path stick = folder.path / "stick";
+        fs::create_directories(stick);
+        AtomicFile file((stick / "b.lrc").string());
+        ASSERT_TRUE(file.open().ok());
+        ASSERT_TRUE(file.append(kOld));
+        fs::remove_all(stick);
+        EXPECT_EQ(file.commit().error(), "无法写入 " + (stick / "b.lrc").string() + "：文件夹不存在");
+    }
 }

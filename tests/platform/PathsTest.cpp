@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -62,5 +63,49 @@ TEST(Paths, APortableCopyIsAnUnpackedFolderOfTheUsersOwn)
         EXPECT_EQ(isPortableCopy(root.string() + "/"), c.portable) << c.name;
         fs::permissions(root, fs::perms::owner_all);
     }
+}
+
+TEST(Paths, TheDesktopFolderIsTheOneTheUsersDirectoryListNames)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("tellura-desktop-" + std::to_string(::getpid()));
+    const fs::path home = root / "home", other = root / "config";
+    fs::create_directories(home / ".config");
+    fs::create_directories(other);
+    const std::string h = home.string();
+    const struct {
+        const char* name;
+        const char* configHome; // nullptr: unset
+        const char* inHome;     // user-dirs.dirs under ~/.config (nullptr: none)
+        const char* inOther;    // user-dirs.dirs under the other folder
+        std::string desktop;
+    } cases[] = {
+        {"quoted, from $HOME", nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/文档\"\nXDG_DESKTOP_DIR=\"$HOME/桌面\"\n", nullptr, h + "/桌面/"},
+        {"unquoted", nullptr, "XDG_DESKTOP_DIR=$HOME/Desk\n", nullptr, h + "/Desk/"},
+        {"absolute", nullptr, "XDG_DESKTOP_DIR=\"/srv/desk/\"\n", nullptr, "/srv/desk/"},
+        {"no desktop key", nullptr, "XDG_MUSIC_DIR=\"$HOME/Music\"\n", nullptr, h + "/Desktop/"},
+        {"no list", nullptr, nullptr, nullptr, h + "/Desktop/"},
+        {"XDG_CONFIG_HOME honoured", other.c_str(), "XDG_DESKTOP_DIR=\"$HOME/wrong\"\n", "XDG_DESKTOP_DIR=\"$HOME/right\"\n",
+         h + "/right/"},
+        {"empty XDG_CONFIG_HOME counts as unset", "", "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n", "XDG_DESKTOP_DIR=\"$HOME/wrong\"\n",
+         h + "/桌面/"},
+    };
+    const char* savedHome = std::getenv("HOME");
+    const std::string restoreHome = savedHome ? savedHome : "";
+    for (const auto& c : cases) {
+        for (const auto& [dir, text] : {std::pair{home / ".config", c.inHome}, std::pair{other, c.inOther}}) {
+            fs::remove(dir / "user-dirs.dirs");
+            if (text)
+                std::ofstream(dir / "user-dirs.dirs") << text;
+        }
+        ::setenv("HOME", h.c_str(), 1);
+        if (c.configHome)
+            ::setenv("XDG_CONFIG_HOME", c.configHome, 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(desktopDirectory(), c.desktop) << c.name;
+    }
+    ::setenv("HOME", restoreHome.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
     fs::remove_all(root);
 }
