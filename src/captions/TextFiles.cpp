@@ -80,6 +80,88 @@ std::pair<uint32_t, size_t> utf8At(std::string_view bytes, size_t i)
     return {cp, length};
 }
 
+// The script of a letter that UTF-8 stores in two bytes (U+0080..U+07FF); 0 for symbols and punctuation.
+int twoByteScript(uint32_t cp)
+{
+    if (cp >= 0xC0 && cp <= 0x2AF)
+        return cp == 0xD7 || cp == 0xF7 ? 0 : 1; // Latin, but not x and the division sign
+    if (cp >= 0x370 && cp <= 0x3FF)
+        return cp == 0x37E || cp == 0x387 ? 0 : 2; // Greek
+    if (cp >= 0x400 && cp <= 0x52F)
+        return 3; // Cyrillic
+    if (cp >= 0x531 && cp <= 0x58F)
+        return 4; // Armenian
+    if (cp >= 0x591 && cp <= 0x5FF)
+        return 5; // Hebrew
+    if (cp >= 0x600 && cp <= 0x6FF)
+        return cp == 0x60C || cp == 0x61B || cp == 0x61F ? 0 : 6; // Arabic
+    if (cp >= 0x700 && cp <= 0x7FF)
+        return 7 + static_cast<int>((cp - 0x700) >> 6); // Syriac, Arabic supplement, Thaana, N'Ko
+    return 0;
+}
+
+// Read as GBK, a two-byte character outside the GB2312 area (lead and trail 0xA1..0xFE) that everyday
+// Chinese text keeps to.
+bool outsideGb2312(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80 || i + 1 == bytes.size()) {
+            ++i;
+            continue;
+        }
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (lead < 0xA1 || trail < 0xA1)
+            return true;
+        i += 2;
+    }
+    return false;
+}
+
+bool isAsciiLetter(uint32_t cp) { return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z'); }
+
+// Chinese in GBK that is valid UTF-8 throughout is short: five or more two-byte UTF-8 characters in one
+// file are as good as proof (measured on the system's message catalogs, see the detection benchmark).
+constexpr int kTwoByteCharacters = 5;
+
+} // namespace
+
+bool looksLikeUtf8(std::string_view bytes)
+{
+    // Short Chinese in GBK is often valid UTF-8 as well: 谢谢 (D0 BB D0 BB) reads as two Cyrillic letters.
+    // So valid UTF-8 alone proves nothing. What GBK text almost never forms is a sequence of three or
+    // four bytes (CJK, kana, Hangul, curly quotes, emoji), a two-byte letter next to an ASCII letter (an
+    // accented word), three two-byte letters of one script in a row (a Cyrillic or Greek word), many
+    // two-byte characters, or, read as GBK, a character outside GB2312 or bytes GBK cannot read at all.
+    bool evidence = false;
+    uint32_t previous = 0;
+    int previousScript = 0, run = 0, twoByte = 0;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto [cp, length] = utf8At(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+        if (evidence)
+            continue;
+        const int script = length == 2 ? twoByteScript(cp) : 0;
+        twoByte += length == 2 ? 1 : 0;
+        if (length >= 3 || twoByte >= kTwoByteCharacters)
+            evidence = true;
+        if (script != 0 && isAsciiLetter(previous))
+            evidence = true;
+        if (previousScript != 0 && isAsciiLetter(cp))
+            evidence = true;
+        run = script == 0 ? 0 : script == previousScript ? run + 1 : 1;
+        if (run >= 3)
+            evidence = true;
+        previous = cp;
+        previousScript = script;
+    }
+    return evidence || !ansiToUtf8(bytes) || outsideGb2312(bytes);
+}
+
+namespace {
+
 std::string utf8ToUtf16(std::string_view utf8, bool bigEndian)
 {
     std::string out;
@@ -233,15 +315,7 @@ TextEncoding::Form detectTextForm(std::string_view bytes)
         return TextEncoding::Utf16Le;
     if (bytes.starts_with(kUtf16BeMark))
         return TextEncoding::Utf16Be;
-    bool multiByte = false;
-    for (size_t i = 0; i < bytes.size();) {
-        const size_t length = utf8At(bytes, i).second;
-        if (length == 0)
-            return TextEncoding::Gbk;
-        multiByte = multiByte || length > 1;
-        i += length;
-    }
-    return multiByte ? TextEncoding::Utf8 : TextEncoding::Gbk;
+    return looksLikeUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Gbk;
 }
 
 Result<std::vector<AnsiString>> readAnsiLines(const std::string& path, TextEncoding* encoding)

@@ -22,10 +22,13 @@ struct TextEncoding {
     bool operator==(const TextEncoding&) const = default;
 };
 
-// The form of a file's bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark selects that encoding; bytes
-// without a mark that are valid UTF-8 and hold at least one multi-byte character are UTF-8; anything else
-// is GBK.
+// The form of a file's bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark selects that encoding;
+// bytes without a mark are GBK unless the whole of them is UTF-8 beyond reasonable doubt (looksLikeUtf8).
 TextEncoding::Form detectTextForm(std::string_view bytes);
+// Valid UTF-8 that holds what GBK text almost never forms: a sequence of three or four bytes, a two-byte
+// letter beside an ASCII letter, three two-byte letters of one script in a row, five or more two-byte
+// characters, or (read as GBK) a character outside GB2312 or bytes GBK cannot read. Pure ASCII is not.
+bool looksLikeUtf8(std::string_view bytes);
 
 // Splits at CR LF, CR or LF; a final line break makes no extra empty line.
 std::vector<AnsiString> splitLines(std::string_view text);

@@ -229,6 +229,59 @@ TEST(CaptionEncodings, ReadCorrectlyAndWrittenBackUnchanged)
     EXPECT_EQ(readBytes(path), gbk("ok\r\n中文\r\n"));
 }
 
+// The encodings caption files come in, each as it is found in the field: detected as stored, shown as
+// written, saved back byte for byte. Short GBK is often valid UTF-8 too (谢谢 is D0 BB D0 BB).
+TEST(EncodingCases, DetectedShownAndWrittenBackUnchanged)
+{
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* fixture;
+        TextEncoding::Form form;
+        Lines shown;
+    } cases[] = {
+        {"gbk-thanks.txt", TextEncoding::Gbk, {"Welcome", "Act one", "谢谢", "谢幕"}},
+        {"gbk-xiexie.txt", TextEncoding::Gbk, {"谢谢"}},
+        {"gbk-xiemu.lrc", TextEncoding::Gbk, {"[00:01.00]谢幕"}},
+        {"gbk-lyric-header.lrc", TextEncoding::Gbk, {"[ti:谢谢]", "[ar:合唱团]", "[00:01.00]谢谢", "[00:05.00]谢幕"}},
+        {"utf8-chinese.txt", TextEncoding::Utf8, {"第一幕", "谢谢大家"}},
+        {"utf8-japanese.txt", TextEncoding::Utf8, {"ありがとう", "幕が下りる"}},
+        {"utf8-korean.txt", TextEncoding::Utf8, {"감사합니다", "막"}},
+        {"utf8-russian.txt", TextEncoding::Utf8, {"Спасибо", "Акт"}},
+        {"utf8-greek.txt", TextEncoding::Utf8, {"Ευχαριστώ", "Πράξη"}},
+        {"utf8-german.txt", TextEncoding::Utf8, {"Vorhang für alle", "Über"}},
+        {"utf8-french.txt", TextEncoding::Utf8, {"Merci à tous", "Premier acte, fin de la scène"}},
+        {"utf8-emoji.txt", TextEncoding::Utf8, {"😀", "🎵🎶"}},
+        {"ascii.txt", TextEncoding::Gbk, {"Welcome", "Act one"}},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        const std::string stored = readBytes(captionFixture(std::string("encodings/") + c.fixture));
+        ASSERT_FALSE(stored.empty()) << c.fixture;
+        const bool utf8 = c.form == TextEncoding::Utf8;
+        for (const bool marked : {false, true}) {
+            if (marked && !utf8)
+                continue;
+            SCOPED_TRACE(std::string(c.fixture) + (marked ? " with a mark" : ""));
+            const std::string bytes = (marked ? "\xEF\xBB\xBF" : "") + stored;
+            const std::string path = dir.touch(std::string("case") + (marked ? "-marked" : "") +
+                                                   std::string(c.fixture).substr(std::string(c.fixture).rfind('.')),
+                                               bytes);
+            EXPECT_EQ(detectTextForm(bytes), marked ? TextEncoding::Utf8Bom : c.form);
+            TextEncoding encoding;
+            Result<CaptionLines> lines = captionKindOf(path) == CaptionKind::Lyric ? readLrcFile(path, &encoding)
+                                                                                   : readTxtFile(path, &encoding);
+            ASSERT_TRUE(lines.ok());
+            Lines shown;
+            for (const auto& line : *lines)
+                shown.push_back(captionLineText(encoding, line));
+            EXPECT_EQ(shown, c.shown);
+            bool changed = true;
+            ASSERT_TRUE(saveCaptionFile(path, {}, {}, *lines, changed, encoding).ok());
+            EXPECT_EQ(readBytes(path), bytes);
+        }
+    }
+}
+
 TEST(TextFile, KeepsEmptyLinesAndBlanksThroughARoundTrip)
 {
     TempFolder dir;
