@@ -40,6 +40,8 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
+} // namespace
+
 WideString utf8ToWide(std::string_view s)
 {
     WideString out;
@@ -61,8 +63,6 @@ WideString utf8ToWide(std::string_view s)
     return out;
 }
 
-} // namespace
-
 WideString ansiToWide(std::string_view gbk)
 {
     bool ascii = std::all_of(gbk.begin(), gbk.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -71,13 +71,13 @@ WideString ansiToWide(std::string_view gbk)
     return utf8ToWide(ansiToUtf8Lossy(gbk));
 }
 
-AnsiString wideToAnsi(WideView text)
+std::string wideToUtf8(WideView text)
 {
     std::string utf8;
     utf8.reserve(text.size() * 3);
     for (char32_t c : text)
         appendUtf8(utf8, c);
-    return utf8ToAnsiLossy(utf8);
+    return utf8;
 }
 
 void LogFont::setFaceName(std::string_view utf8)

@@ -86,7 +86,7 @@ TEST(CaptionPictures, RealFontsOnEveryScreen)
 TEST(CaptionPictures, MeasureTextOnTheRealFont)
 {
     GdiText& text = GdiText::shared();
-    const AnsiString three = gbk("杜甫诗");
+    const std::string three = "杜甫诗";
     EXPECT_EQ(MeasureText(text, three, "宋体", 24, 24, 2, false, false), 3 * 24);
     EXPECT_EQ(MeasureText(text, three, "宋体", 24, 24, 3, false, false), 3 * 24);
     const AnsiString latin = "Tellura Stage";
