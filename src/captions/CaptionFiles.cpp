@@ -38,7 +38,7 @@ struct KeyReader {
     void text(const std::string& key, std::string& field)
     {
         if (const auto v = ini.value(current, key))
-            field = ansiToUtf8Lossy(*v);
+            field = *v;
     }
     // "true" as written, or an integer other than 0; anything else is off.
     void frameType(const std::string&, int32_t&) {}
@@ -50,7 +50,7 @@ struct KeyReader {
 };
 
 struct KeyWriter {
-    AnsiString& out;
+    std::string& out;
 
     void section(const char* name)
     {
@@ -69,7 +69,7 @@ struct KeyWriter {
     }
     void integer(const std::string& key, int32_t field, IntRange = kAnyValue) { line(key, std::to_string(field)); }
     void useFlag(const std::string& key, uint8_t field) { line(key, field ? "1" : "0"); }
-    void text(const std::string& key, const std::string& field) { line(key, utf8ToAnsiLossy(field)); }
+    void text(const std::string& key, const std::string& field) { line(key, field); }
     void frameType(const std::string&, int32_t) {}
     void spacingFlag(const std::string& key, uint8_t field) { line(key, field ? "true" : "false"); }
 };
@@ -82,8 +82,22 @@ CaptionLines contentLines(std::string_view text)
     // The header and the two characters behind it, normally its CR LF.
     size_t pos = at + kContentHeader.size();
     for (int skipped = 0; skipped < 2 && pos < text.size(); ++skipped)
-        pos += ansiCharLength(text, pos);
+        pos += utf8CharLength(text, pos);
     return splitLines(text.substr(std::min(pos, text.size())));
+}
+
+// The lines in the file's encoding; a character the encoding cannot hold fails the write, named, rather
+// than being stored as "?".
+Status writeLines(const std::string& path, const std::vector<std::string>& lines, const TextEncoding& encoding)
+{
+    Result<std::string> bytes = encodeUtf8Lines(lines, encoding);
+    if (!bytes) {
+        std::string lacking;
+        for (const std::string& line : lines)
+            lacking += charactersNotHeld(encoding, line);
+        return Status::failure("无法写入 " + path + "：字幕文件无法保存这些字符：" + charactersGbkLacks(lacking));
+    }
+    return writeFileAtomically(path, *bytes);
 }
 
 } // namespace
@@ -109,10 +123,10 @@ void ProjectFile::applyTo(ScreenSettings& workingScreen, EffectSettings& working
 Result<ProjectFile> readLpfFile(const std::string& path)
 {
     ProjectFile file;
-    auto lines = readAnsiLines(path, &file.encoding);
+    auto lines = readUtf8Lines(path, &file.encoding);
     if (!lines)
         return Result<ProjectFile>::failure(lines.error());
-    const AnsiString joined = joinLines(*lines);
+    const std::string joined = joinLines(*lines);
     file.screen = storedScreenDefaults();
     file.effect = storedEffectDefaults();
     const IniFile ini = IniFile::fromBytes(joined);
@@ -125,9 +139,9 @@ Result<ProjectFile> readLpfFile(const std::string& path)
     return file;
 }
 
-AnsiString lpfText(const ScreenSettings& screen, const EffectSettings& effect, const CaptionLines& lines)
+std::string lpfText(const ScreenSettings& screen, const EffectSettings& effect, const CaptionLines& lines)
 {
-    AnsiString out;
+    std::string out;
     visitProjectKeys(screen, effect, KeyWriter{out});
     out += "\r\n";
     out += kContentHeader;
@@ -139,12 +153,12 @@ AnsiString lpfText(const ScreenSettings& screen, const EffectSettings& effect, c
 Status writeLpfFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
                     const CaptionLines& lines, const TextEncoding& encoding)
 {
-    return writeFileAtomically(path, encodeAnsiLines(splitLines(lpfText(screen, effect, lines)), encoding));
+    return writeLines(path, splitLines(lpfText(screen, effect, lines)), encoding);
 }
 
 Result<CaptionLines> readLrcFile(const std::string& path, TextEncoding* encoding)
 {
-    auto lines = readAnsiLines(path, encoding);
+    auto lines = readUtf8Lines(path, encoding);
     if (!lines)
         return lines;
     CaptionLines kept;
@@ -165,12 +179,12 @@ Result<CaptionLines> readLrcFile(const std::string& path, TextEncoding* encoding
 
 Result<CaptionLines> readTxtFile(const std::string& path, TextEncoding* encoding)
 {
-    return readAnsiLines(path, encoding);
+    return readUtf8Lines(path, encoding);
 }
 
 Status writeLrcFile(const std::string& path, const CaptionLines& lines, const TextEncoding& encoding)
 {
-    return writeFileAtomically(path, encodeAnsiLines(lines, encoding));
+    return writeLines(path, lines, encoding);
 }
 
 Status writeTxtFile(const std::string& path, const CaptionLines& lines, const TextEncoding& encoding)

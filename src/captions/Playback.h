@@ -54,7 +54,7 @@ public:
 
     virtual int captionRowCount() = 0;
     // The row's key (a lyric time tag, or a source line index).
-    virtual AnsiString captionKey(int row) = 0;
+    virtual std::string captionKey(int row) = 0;
     // -1 when no row is selected.
     virtual int selectedCaptionRow() = 0;
     // Selects, focuses and scrolls into view; rendering follows only a change of selection.

@@ -93,6 +93,26 @@ TEST(PlaylistFile, AUtf8ListIsReadAsUtf8AndWrittenBackUnchanged)
     EXPECT_FALSE(writeLftFile(dir.file("new.lft"), {song, korean}).ok());
 }
 
+// The program's own GBK list of entries in folders whose GBK names are valid UTF-8 too (谢幕 is D0 BB C4 BB).
+TEST(PlaylistFile, AListOfShortChineseFolderNamesReadsBackAsWritten)
+{
+    TempFolder dir;
+    std::vector<std::string> entries;
+    for (const char* folder : {"谢幕", "第一幕"}) {
+        std::filesystem::create_directory(dir.file(folder));
+        entries.push_back(dir.touch(std::string(folder) + "/谢谢.lrc", "[00:01.00]x\r\n"));
+        entries.push_back(dir.touch(std::string(folder) + "/幕.txt", "x\r\n"));
+    }
+    Playlist playlist;
+    for (const std::string& entry : entries)
+        ASSERT_TRUE(playlist.add(entry).ok());
+    ASSERT_TRUE(savePlaylist(playlist, dir.file("show.lft")).ok());
+    EXPECT_NE(readBytes(dir.file("show.lft")).find(utf8ToAnsiLossy("/谢幕/")), std::string::npos) << "written as GBK";
+    TextEncoding encoding;
+    EXPECT_EQ(readLftFile(dir.file("show.lft"), true, &encoding).value(), entries);
+    EXPECT_EQ(encoding.form, TextEncoding::Gbk);
+}
+
 TEST(PlaylistFile, FailedSaveIsReportedAndKeepsTheChangeMark)
 {
     TempFolder dir;

@@ -61,7 +61,7 @@ struct Generation {
         s.entryCount = [this] { return static_cast<int>(entries.size()); };
         s.entryCaption = [this](int i) { return entries[i].name; };
         s.renderTitle = [this](const std::string& text) {
-            titles.push_back(ansiToUtf8Lossy(text));
+            titles.push_back(text);
             frame(200);
         };
         s.loadEntry = [this](int i) {

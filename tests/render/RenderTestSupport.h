@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-inline AnsiString gbk(const std::string& utf8) { return utf8ToAnsiLossy(utf8); }
 
 inline std::string repeat(const std::string& piece, int n)
 {
@@ -125,15 +124,15 @@ struct RenderRig {
 
     CaptionOutcome show(ScreenId id, const std::string& line1Utf8, const std::string& line2Utf8 = "")
     {
-        return renderer.ShowCaption(id, gbk(line1Utf8), gbk(line2Utf8));
+        return renderer.ShowCaption(id, line1Utf8, line2Utf8);
     }
     CaptionOutcome temp(ScreenId id, const std::string& line1Utf8, const std::string& line2Utf8 = "", int colour = 0)
     {
-        return renderer.ShowTempText(id, gbk(line1Utf8), gbk(line2Utf8), colour);
+        return renderer.ShowTempText(id, line1Utf8, line2Utf8, colour);
     }
     AdvertSettings advert;
     CaptionOutcome ad(ScreenId id, const std::string& line1Utf8, const std::string& line2Utf8 = "")
     {
-        return renderer.RenderAdvert(id, gbk(line1Utf8), gbk(line2Utf8), advert);
+        return renderer.RenderAdvert(id, line1Utf8, line2Utf8, advert);
     }
 };

@@ -65,7 +65,7 @@ public:
     std::vector<std::string> PlaylistFiles;
     uint8_t CaptionChanged = 0;
     std::string CaptionFilePath;
-    std::vector<std::string> CaptionLines; // GBK
+    std::vector<std::string> CaptionLines; // UTF-8, as read from the file in any encoding
     uint8_t OfflineMode = 0;
     ScreenSettings DefaultScreenSettings;
     EffectSettings DefaultEffectSettings;
@@ -122,7 +122,7 @@ public:
     std::array<bool, 3> PreviewVisible{};
     void ReopenPlaylist(const std::string& path);
 
-    // Text rendering (src/app/ui/MainRender.cpp): one frame per screen from the current and the next caption (GBK).
+    // Text rendering (src/app/ui/MainRender.cpp): one frame per screen from the current and the next caption.
     std::array<Bitmap, 3> PreviewImage; // what Image1..Image3 show
     std::unique_ptr<CaptionRenderer> CaptionRender;
     void CreateRenderer();
@@ -183,7 +183,7 @@ public:
     bool FillTxtRows();
     bool FillLrcRows();
 
-    // ListView1's rows: the GBK text and key travel with each item.
+    // ListView1's rows: the text and key travel with each item.
     CaptionRows captionRows() const;
     CaptionRow captionRow(int index) const;
     void setCaptionRows(const CaptionRows& rows);
@@ -264,7 +264,7 @@ public:
     TextEncoding CaptionEncoding;
     TextEncoding PlaylistEncoding;
     // A caption line of the open file as the operator reads it.
-    QString shownText(const AnsiString& line) const;
+    QString shownText(const std::string& line) const;
     // While recording, the row's key and its lyric line take the current play time.
     void stampRecordedTime(int row);
     // Replaces one row of ListView1 in place, keeping the selection.
@@ -327,12 +327,12 @@ public:
     // ---- end of the screen parameters ----
 
     // ---- Temporary texts, the clear hot key and adverts (src/app/ui/MainAdverts.cpp) ----
-    // Temporary text (GBK lines) with each screen's text settings and the advert dialog's colour.
+    // Temporary text with each screen's text settings and the advert dialog's colour.
     void ShowTempText(ScreenId screen, const std::string& line1, const std::string& line2);
     void ShowTempText_h(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Horizontal, line1, line2); }
     void ShowTempText_s(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Vertical, line1, line2); }
     void ShowTempText_x(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Small, line1, line2); }
-    // Advert (GBK lines) in the advert dialog's font into FrameBitmap_* and LedBitmap_*, not handed over.
+    // Advert in the advert dialog's font into FrameBitmap_* and LedBitmap_*, not handed over.
     void RenderAdvert(ScreenId screen, const std::string& line1, const std::string& line2);
     void RenderAdvert_h(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Horizontal, line1, line2); }
     void RenderAdvert_s(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Vertical, line1, line2); }
@@ -457,7 +457,7 @@ private:
     bool connected() override;
     void menuSentClick() override;
     int captionRowCount() override;
-    AnsiString captionKey(int row) override;
+    std::string captionKey(int row) override;
     int selectedCaptionRow() override;
     void selectCaptionRow(int row) override;
     int playlistCount() override;

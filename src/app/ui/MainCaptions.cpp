@@ -25,16 +25,16 @@
 
 namespace {
 
-constexpr int kTextRole = Qt::UserRole;    // the row's GBK text
-constexpr int kKeyRole = Qt::UserRole + 1; // the row's GBK key
+constexpr int kTextRole = Qt::UserRole;    // the row's text
+constexpr int kKeyRole = Qt::UserRole + 1; // the row's key
 constexpr int kLineRole = Qt::UserRole + 2; // the index of the row's source line
 constexpr int kCaptionRowHeight = 24;
 
-void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row, const TextEncoding& encoding)
+void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row)
 {
     item.setText(0, QString::number(row.number));
-    item.setText(1, QString::fromStdString(captionLineText(encoding, row.text)));
-    item.setText(2, QString::fromStdString(captionLineText(encoding, row.key)));
+    item.setText(1, QString::fromStdString(row.text));
+    item.setText(2, QString::fromStdString(row.key));
     item.setData(0, kTextRole, QByteArray::fromStdString(row.text));
     item.setData(0, kKeyRole, QByteArray::fromStdString(row.key));
     item.setData(0, kLineRole, row.line);
@@ -136,10 +136,7 @@ EffectSettings& TMainForm::workingEffects() { return Windows->FontForm->Effects;
 ScreenSettings& TMainForm::workingScreen() { return Windows->ParamForm->Settings; }
 
 
-QString TMainForm::shownText(const AnsiString& line) const
-{
-    return QString::fromStdString(captionLineText(CaptionEncoding, line));
-}
+QString TMainForm::shownText(const std::string& line) const { return QString::fromStdString(line); }
 
 void TMainForm::renderBlank()
 {
@@ -242,7 +239,7 @@ void TMainForm::setCaptionRows(const CaptionRows& rows)
     items.reserve(static_cast<int>(rows.size()));
     for (const CaptionRow& row : rows) {
         auto* item = new QTreeWidgetItem;
-        fillCaptionItem(*item, row, CaptionEncoding);
+        fillCaptionItem(*item, row);
         items.append(item);
     }
     ListView1->addTopLevelItems(items);
@@ -251,7 +248,7 @@ void TMainForm::setCaptionRows(const CaptionRows& rows)
 void TMainForm::setCaptionRow(int index, const CaptionRow& row)
 {
     if (QTreeWidgetItem* item = ListView1->topLevelItem(index))
-        fillCaptionItem(*item, row, CaptionEncoding);
+        fillCaptionItem(*item, row);
 }
 
 CaptionRow TMainForm::captionRow(int index) const
@@ -296,8 +293,8 @@ void TMainForm::ListView1SelectItem(QTreeWidgetItem* item, bool selected)
     if (!selected || !item)
         return;
     const int index = ListView1->indexOfTopLevelItem(item);
-    const AnsiString text = captionRow(index).text;
-    const AnsiString next = captionRow(index + 1).text;
+    const std::string text = captionRow(index).text;
+    const std::string next = captionRow(index + 1).text;
     ShowCaption_h(text, next);
     ShowCaption_s(text, next);
     ShowCaption_x(text, next);

@@ -18,6 +18,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 constexpr const char* kImportFilter = "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*";
@@ -34,33 +37,46 @@ int selectedRowOrSay(TMainForm& form, const char* refusal)
     return selected;
 }
 
-// The typed texts as lines of the open caption file; nothing, after naming the characters, when the
-// file's encoding cannot hold them (a "?" saved in their place would be lost work).
-std::optional<CaptionLines> typedLines(TMainForm& form, const QStringList& typed)
+// True, after naming the characters, when the open caption file's encoding cannot hold all of the texts
+// (a "?" saved in their place would be lost work): the command then changes nothing. A text the file
+// holds already is never refused.
+bool refusedCharacters(TMainForm& form, const CaptionLines& texts)
 {
-    TextEncoding encoding = form.CaptionEncoding;
-    CaptionLines lines;
     std::string lacking;
-    for (const QString& text : typed) {
-        const std::string utf8 = text.toStdString();
-        if (std::optional<AnsiString> line = captionLineOf(encoding, utf8))
-            lines.push_back(std::move(*line));
-        else
-            lacking += charactersGbkLacks(utf8);
+    for (const std::string& text : texts) {
+        const std::string notHeld = charactersNotHeld(form.CaptionEncoding, text);
+        if (!notHeld.empty() &&
+            std::find(form.CaptionLines.begin(), form.CaptionLines.end(), text) == form.CaptionLines.end())
+            lacking += notHeld;
     }
-    if (!lacking.empty()) {
-        form.Services.prompts.message("信息", "字幕文件无法保存这些字符：" + charactersGbkLacks(lacking),
-                                      PromptIcon::Information);
-        return std::nullopt;
-    }
-    form.CaptionEncoding = std::move(encoding);
-    return lines;
+    if (lacking.empty())
+        return false;
+    form.Services.prompts.message("信息", "字幕文件无法保存这些字符：" + charactersGbkLacks(lacking),
+                                  PromptIcon::Information);
+    return true;
 }
 
-std::optional<AnsiString> typedLine(TMainForm& form, const QString& typed)
+// Runs an edit dialog until its text can be stored: a refused text stays in the dialog, as typed, for
+// the operator to mend. Nothing when the dialog is cancelled or the edit's file or play state is gone.
+template <typename Begun>
+std::optional<CaptionLines> runEditDialog(TMainForm& form, QDialog& dialog, const Begun& begun,
+                                          const std::function<CaptionLines()>& typed)
 {
-    std::optional<CaptionLines> lines = typedLines(form, {typed});
-    return lines ? std::optional<AnsiString>(lines->front()) : std::nullopt;
+    for (;;) {
+        if (form.Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOn())
+            return std::nullopt;
+        CaptionLines lines = typed();
+        if (!refusedCharacters(form, lines))
+            return lines;
+    }
+}
+
+CaptionLines linesOf(const QStringList& texts)
+{
+    CaptionLines lines;
+    for (const QString& text : texts)
+        lines.push_back(text.toStdString());
+    return lines;
 }
 
 // What an edit command began on. Its box or dialog lets the timers and the play keys run while the
@@ -122,22 +138,19 @@ void TMainForm::EButtonInputClick()
     std::optional<std::string> chosen = Services.prompts.openFile("打开", qtFilter(kImportFilter), {});
     if (!chosen || !begun.stillOn())
         return;
+    Result<std::vector<std::string>> script = readUtf8Lines(*chosen);
+    ::CaptionLines imported = script ? importScript(*script) : ::CaptionLines{};
+    // Characters the file cannot hold leave everything as it was; a script that cannot be read empties
+    // the list as any import begins.
+    if (script && refusedCharacters(*this, imported))
+        return;
     CaptionChanged = 1;
     setCaptionRows({});
-    TextEncoding scriptEncoding;
-    Result<std::vector<AnsiString>> script = readAnsiLines(*chosen, &scriptEncoding);
     if (!script) {
         Services.prompts.message(kAppTitle, script.error(), PromptIcon::Error);
         return;
     }
-    // Characters GBK lacks take the open file's own codes; a GBK file can only show them as "?".
-    std::vector<AnsiString> lines = *script;
-    if (!scriptEncoding.unheld.empty())
-        for (AnsiString& line : lines) {
-            const std::string text = captionLineText(scriptEncoding, line);
-            line = captionLineOf(CaptionEncoding, text).value_or(utf8ToAnsiLossy(text));
-        }
-    CaptionLines = importScript(lines);
+    CaptionLines = std::move(imported);
     fillRowsOfKind();
     renderBlank();
     RefreshControls();
@@ -150,19 +163,19 @@ void TMainForm::EButtonEditClick()
     TEditForm& editor = *Windows->EditForm;
     editor.RichEdit1->setFont(QFont("宋体", 12));
     QStringList lines;
-    for (const AnsiString& line : CaptionLines)
+    for (const std::string& line : CaptionLines)
         lines << shownText(line);
     editor.setLines(lines);
     const EditBegun begun(*this);
-    if (Services.prompts.runModal(editor) != QDialog::Accepted || !begun.stillOn())
+    const ::CaptionLines before = CaptionLines;
+    std::optional<::CaptionLines> typed = runEditDialog(*this, editor, begun, [&] {
+        // Unchanged text keeps the lines as they were.
+        const QStringList edited = editor.lines();
+        return edited == lines ? before : linesOf(edited);
+    });
+    if (!typed)
         return;
-    // Unchanged text keeps the lines byte for byte, also bytes that do not convert.
-    if (const QStringList edited = editor.lines(); edited != lines) {
-        std::optional<::CaptionLines> typed = typedLines(*this, edited);
-        if (!typed)
-            return;
-        CaptionLines = std::move(*typed);
-    }
+    CaptionLines = std::move(*typed);
     fillRowsOfKind();
     CaptionChanged = 1;
     renderBlank();
@@ -183,13 +196,12 @@ void TMainForm::EButtonInsertClick()
     dialog.Edit1->clear();
     dialog.Edit2->hide(); // insert takes no time tag
     const EditBegun begun(*this);
-    if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOn())
-        return;
-    const std::optional<AnsiString> text = typedLine(*this, dialog.Edit1->text());
+    const std::optional<::CaptionLines> text =
+        runEditDialog(*this, dialog, begun, [&] { return linesOf({dialog.Edit1->text()}); });
     if (!text)
         return;
     CaptionChanged = 1;
-    refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), selected, *text));
+    refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), selected, text->front()));
 }
 
 void TMainForm::EButtonModifyClick()
@@ -205,15 +217,14 @@ void TMainForm::EButtonModifyClick()
         dialog.Edit1->setText(shownText(row.text));
         dialog.Edit2->setText(shownText(row.key));
         dialog.Edit2->show();
-        if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOn())
-            return;
-        const std::optional<AnsiString> line = typedLine(*this, dialog.Edit2->text() + dialog.Edit1->text());
+        const std::optional<::CaptionLines> line = runEditDialog(
+            *this, dialog, begun, [&] { return linesOf({dialog.Edit2->text() + dialog.Edit1->text()}); });
         if (!line)
             return;
         CaptionChanged = 1;
         CaptionRows rows = captionRows();
         // The row stays selected; one that no longer gives a row goes, with the selection.
-        if (replaceLyricLine(CaptionLines, rows, selected, *line))
+        if (replaceLyricLine(CaptionLines, rows, selected, line->front()))
             setCaptionRow(selected, rows[selected]);
         else
             setCaptionRows(rows);
@@ -225,13 +236,12 @@ void TMainForm::EButtonModifyClick()
         return;
     dialog.Edit1->setText(shownText(CaptionLines[k]));
     dialog.Edit2->hide();
-    if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOn())
-        return;
-    const std::optional<AnsiString> text = typedLine(*this, dialog.Edit1->text());
+    const std::optional<::CaptionLines> text =
+        runEditDialog(*this, dialog, begun, [&] { return linesOf({dialog.Edit1->text()}); });
     if (!text)
         return;
     CaptionChanged = 1;
-    CaptionLines[k] = *text;
+    CaptionLines[k] = text->front();
     refillSelectingLine(k);
 }
 

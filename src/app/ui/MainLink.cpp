@@ -5,7 +5,6 @@
 #include "app/ui/Startup.h"
 #include "app/ui/jiance.h"
 #include "cards/ui/FormParam.h"
-#include "platform/ui/QtAnsi.h"
 #include "render/ui/FormFont.h"
 #include "render/ui/FormTemp.h"
 
@@ -96,7 +95,7 @@ void TMainForm::MenuSentClick()
         const int row = selectedCaptionIndex();
         if (row >= 0)
             ListView1SelectItem(ListView1->topLevelItem(row), true);
-        setStatusText(2, "【字幕】 " + (row >= 0 ? ansiToQString(captionRow(row).text) : QString()));
+        setStatusText(2, "【字幕】 " + (row >= 0 ? QString::fromStdString(captionRow(row).text) : QString()));
     }
     RefreshControls();
 }

@@ -132,7 +132,7 @@ bool TMainForm::connected() { return Connected != 0; }
 void TMainForm::menuSentClick() { MenuSentClick(); }
 
 int TMainForm::captionRowCount() { return ListView1->topLevelItemCount(); }
-AnsiString TMainForm::captionKey(int row) { return captionRow(row).key; }
+std::string TMainForm::captionKey(int row) { return captionRow(row).key; }
 int TMainForm::selectedCaptionRow() { return selectedCaptionIndex(); }
 
 void TMainForm::selectCaptionRow(int row)

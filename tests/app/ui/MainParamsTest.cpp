@@ -181,10 +181,10 @@ TEST_F(ParamApp, ApplyChoosesWhereTheSettingsGo)
         const std::string path = row.file.empty() ? std::string() : home() + row.file;
         main->CaptionLines.clear();
         if (row.rows == 1) {
-            main->CaptionLines = {utf8ToAnsiLossy("第一幕")};
+            main->CaptionLines = {"第一幕"};
         } else if (row.rows == 2) {
             for (const std::string& l : lrc)
-                main->CaptionLines.push_back(utf8ToAnsiLossy(l));
+                main->CaptionLines.push_back(l);
         }
         if (row.exists) {
             if (row.saved)

@@ -38,8 +38,8 @@ TEST(MainRender, FirstShowHandsBlankFramesOverAndCaptionsReachThePreviews)
         return lit;
     };
     EXPECT_EQ(litPixels(m.PreviewImage[0]), 0);
-    m.ShowCaption_h(utf8ToAnsiLossy("欢迎光临 Tellura"), {});
-    m.ShowCaption_s(utf8ToAnsiLossy("第一幕"), {});
+    m.ShowCaption_h("欢迎光临 Tellura", {});
+    m.ShowCaption_s("第一幕", {});
     EXPECT_GT(litPixels(m.PreviewImage[0]), 50);
     EXPECT_GT(litPixels(m.PreviewImage[1]), 20);
     EXPECT_FALSE(m.PreviewImages[0]->pixmap().isNull());

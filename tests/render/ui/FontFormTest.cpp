@@ -164,7 +164,7 @@ TEST_F(FontForm, OkStoresIntoTheDefaultsOrTheOpenProjectFile)
         if (c.exists)
             std::ofstream(path, std::ios::binary) << "[Content]\r\nline\r\n";
         form->CaptionFilePath = path;
-        form->CaptionLines = {utf8ToAnsiLossy("第一句")};
+        form->CaptionLines = {"第一句"};
         const EffectSettings before = form->DefaultEffectSettings;
         app.prompts.modalScript = [&](QDialog&) {
             dialog->Pages[0].ComboBoxEffect->setCurrentIndex(4);
