@@ -4,7 +4,6 @@
 #include "app/ConfigFile.h"
 #include "cards/ui/ParamAppFixture.h"
 #include "link/LedThread.h"
-#include "platform/Ansi.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +34,7 @@ int litBeyond(const Bitmap& b, int columns, int rows)
 
 void expectCut(TMainForm& m, int columns, int rows)
 {
-    m.ShowCaption_h(utf8ToAnsiLossy(repeat("字", 40)), {});
+    m.ShowCaption_h(repeat("字", 40), {});
     EXPECT_GT(litBeyond(m.FrameBitmap_h(), columns, rows), 0) << "the caption reaches past the limit";
     EXPECT_EQ(litBeyond(m.PreviewImage[0], columns, rows), 0) << "the preview shows what is sent";
     EXPECT_EQ(litBeyond(m.LedThread->LedBitmap_h(), columns, rows), 0);
