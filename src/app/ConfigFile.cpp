@@ -166,7 +166,7 @@ Status writeConfig(const std::string& path, const ConfigState& state)
     auto ini = IniFile::load(path);
     // Saving over a file that could not be read would lose the keys and sections kept for others.
     if (!ini)
-        return Status::failure("设置未保存，无法读取 " + ini.error());
+        return Status::failure("设置未保存，" + ini.error());
     storeConfig(ini.value(), state);
     const Status saved = ini->save(path);
     if (!saved)

@@ -1,21 +1,13 @@
 #include "captions/TextFiles.h"
 
 #include "platform/Ansi.h"
+#include "platform/FileRead.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace {
-
-std::string systemError(const std::string& what, const std::string& path)
-{
-    return what + " " + path + ": " + std::strerror(errno);
-}
 
 // UTF-16 to UTF-8 through iconv; invalid units become U+FFFD.
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
@@ -195,20 +187,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
-Result<std::string> readBytes(const std::string& path)
-{
-    if (path.empty())
-        return Result<std::string>::failure("no file name given");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Result<std::string>::failure(systemError("cannot open", path));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return Result<std::string>::failure(systemError("cannot read", path));
-    return std::move(buffer).str();
-}
-
 std::string mark(TextEncoding::Form form)
 {
     switch (form) {
@@ -296,7 +274,7 @@ TextEncoding::Form detectTextForm(std::string_view bytes)
 
 Result<std::vector<std::string>> readUtf8Lines(const std::string& path, TextEncoding* encoding)
 {
-    Result<std::string> bytes = readBytes(path);
+    Result<std::string> bytes = readFileBytes(path);
     if (!bytes)
         return Result<std::vector<std::string>>::failure(bytes.error());
     TextEncoding found;

@@ -151,8 +151,10 @@ bool TMainForm::LoadLpfFile(const std::string& path)
 {
     try {
         Result<ProjectFile> file = readLpfFile(path);
-        if (!file)
+        if (!file) {
+            Services.prompts.message(kAppTitle, file.error(), PromptIcon::Error);
             return false;
+        }
         file->applyTo(workingScreen(), workingEffects());
         tellSizesBeyondCards();
         CaptionLines = file->lines;

@@ -30,7 +30,12 @@ void TMainForm::SyncFontForm() { Windows->FontForm->Effects = DefaultEffectSetti
 
 std::string TMainForm::ReadSettingsFile()
 {
-    const ConfigState c = readConfig(configFilePath(AppDir));
+    // A file that cannot be read gives this run the defaults, and the operator is told why.
+    const std::string path = configFilePath(AppDir);
+    const Result<IniFile> ini = IniFile::load(path);
+    if (!ini)
+        Services.prompts.message(kAppTitle, ini.error() + "，本次使用默认设置。", PromptIcon::Error);
+    const ConfigState c = ini ? readConfig(*ini) : ConfigState{};
     LightLevel = c.LightLevel;
     ButtonLight->setText(QString("调亮(%1)").arg(LightLevel));
     DefaultScreenSettings = c.screens;
