@@ -224,6 +224,22 @@ TEST(AccessCodes, ChangedCodeKeepsTheOtherLevelAndBrokenEntriesOpenNothing)
     EXPECT_EQ(codes.check(kDefaultRestrictedCode), ParamAccess::None);
 }
 
+// "tellura-access restricted" on the Access.ini in folder, typed on its standard input: exit code and what
+// it said.
+static std::pair<int, std::string> runAccessTool(const std::string& folder, const char* typed)
+{
+    QProcess tool;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("TELLURA_HOME", QString::fromStdString(folder));
+    tool.setProcessEnvironment(env);
+    tool.start(QString::fromStdString((std::filesystem::path(TELLURA_BINARY).parent_path() / "tellura-access").string()),
+               {"restricted"});
+    tool.write(typed);
+    tool.closeWriteChannel();
+    EXPECT_TRUE(tool.waitForFinished(20000));
+    return {tool.exitCode(), tool.readAllStandardError().toStdString()};
+}
+
 TEST(AccessCodes, TheFileIsTheOwnersAloneAfterCreationAndAfterTelluraAccess)
 {
     TempFolder dir;
@@ -236,16 +252,8 @@ TEST(AccessCodes, TheFileIsTheOwnersAloneAfterCreationAndAfterTelluraAccess)
 
     std::filesystem::permissions(path, std::filesystem::perms::group_read | std::filesystem::perms::others_read,
                                  std::filesystem::perm_options::add); // as an earlier version left it
-    QProcess tool;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("TELLURA_HOME", QString::fromStdString(dir.file("")));
-    tool.setProcessEnvironment(env);
-    tool.start(QString::fromStdString((std::filesystem::path(TELLURA_BINARY).parent_path() / "tellura-access").string()),
-               {"restricted"});
-    tool.write("468\n468\n");
-    tool.closeWriteChannel();
-    ASSERT_TRUE(tool.waitForFinished(20000));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const auto [code, said] = runAccessTool(dir.file(""), "468\n468\n");
+    EXPECT_EQ(code, 0) << said;
     EXPECT_EQ(mode(), ownerOnly);
     EXPECT_EQ(AccessCodes::load(path).check("468"), ParamAccess::Restricted);
 }
@@ -254,18 +262,7 @@ TEST(AccessCodes, TelluraAccessRepairsADamagedFileWithBothCodes)
 {
     TempFolder dir;
     const std::string path = dir.file("Access.ini");
-    auto run = [&](const char* typed) {
-        QProcess tool;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("TELLURA_HOME", QString::fromStdString(dir.file("")));
-        tool.setProcessEnvironment(env);
-        tool.start(QString::fromStdString((std::filesystem::path(TELLURA_BINARY).parent_path() / "tellura-access").string()),
-                   {"restricted"});
-        tool.write(typed);
-        tool.closeWriteChannel();
-        EXPECT_TRUE(tool.waitForFinished(20000));
-        return std::make_pair(tool.exitCode(), tool.readAllStandardError().toStdString());
-    };
+    auto run = [&](const char* typed) { return runAccessTool(dir.file(""), typed); };
     const std::string damaged = "[Access]\r\nFullHash=not hex\r\n";
     writeBytes(path, damaged);
 
