@@ -88,3 +88,32 @@ TEST(MainLink, ToggleOpensStreamsReportsOnlyWhileTheMonitorShowsAndCloses)
     EXPECT_EQ(sim.card(0).playAfterDisconnect, false);
     EXPECT_FALSE(w->CardNetwork->EndpointActive(ScreenId::Horizontal));
 }
+
+TEST(MainLink, PortsAnotherProgramHoldsLeaveTheWindowDisconnected)
+{
+    AppFixture app;
+    ConfigState c;
+    c.screens.ScreenKind = {1, 0, 0};
+    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    TMainForm& m = *w->MainForm;
+    m.show();
+    const cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.3");
+    m.wireCardLink(loopback.net);
+    w->ParamForm->Cards.clearList(ScreenId::Horizontal);
+    w->ParamForm->Cards.append(ScreenId::Horizontal, "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡", CardRecord{});
+    // The other program: another window's card network on the same ports.
+    CardTables theirTables;
+    CardNet theirs(theirTables, loopback.net);
+    ASSERT_TRUE(theirs.OpenEndpoint(ScreenId::Horizontal));
+    app.prompts.records.clear();
+
+    m.MenuSent->trigger();
+    EXPECT_EQ(m.Connected, 0);
+    EXPECT_EQ(m.ButtonSent->text(), "连接");
+    EXPECT_EQ(app.prompts.messageTexts(),
+              std::vector<std::string>{"横屏：网络端口" + std::to_string(loopback.net.hostPorts[0]) +
+                                       "正被另一个程序或另一个用户使用，无法连接屏幕。"});
+    EXPECT_TRUE(theirs.EndpointActive(ScreenId::Horizontal));
+}
