@@ -21,6 +21,25 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// The main window shown with the stored settings, its link on net, and one card listed on the horizontal screen.
+AppWindows* showWithOneCard(AppFixture& app, const ConfigState& c, const CardNetConfig& net)
+{
+    if (!writeConfig(app.home().string() + "/Config.ini", c))
+        return nullptr;
+    AppWindows* w = app.start();
+    if (!w)
+        return nullptr;
+    w->MainForm->show();
+    w->MainForm->wireCardLink(net);
+    w->ParamForm->Cards.clearList(ScreenId::Horizontal);
+    w->ParamForm->Cards.append(ScreenId::Horizontal, "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡", CardRecord{});
+    return w;
+}
+
+} // namespace
+
 TEST(MainLink, ToggleOpensStreamsReportsOnlyWhileTheMonitorShowsAndCloses)
 {
     AppFixture app;
@@ -30,22 +49,16 @@ TEST(MainLink, ToggleOpensStreamsReportsOnlyWhileTheMonitorShowsAndCloses)
     c.screens.Screen[0].ScreenHeight = 32;
     c.screens.Screen[0].ScreenStyle = 1;
     c.screens.Screen[0].ScanStyle = 0; // 16 rows per bit position
-    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
-    AppWindows* w = app.start();
+    const cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.3");
+    AppWindows* w = showWithOneCard(app, c, loopback.net);
     ASSERT_NE(w, nullptr);
     TMainForm& m = *w->MainForm;
-    m.show();
-
-    const cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.3");
-    m.wireCardLink(loopback.net);
     cardsim::CardSim sim(loopback.sim);
     cardsim::CardConfig card;
     card.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x01};
     card.behaviour.dropCommands = {0x04}; // every switch is lost: the worker gives the card up
     sim.addCard(card);
     ASSERT_TRUE(sim.start());
-    w->ParamForm->Cards.clearList(ScreenId::Horizontal);
-    w->ParamForm->Cards.append(ScreenId::Horizontal, "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡", CardRecord{});
     m.setCaptionRows({CaptionRow{1, utf8ToAnsiLossy("第一幕"), "0"}});
     ASSERT_EQ(m.selectedCaptionIndex(), -1);
     w->jianceForm->hide();
@@ -94,15 +107,10 @@ TEST(MainLink, PortsAnotherProgramHoldsLeaveTheWindowDisconnected)
     AppFixture app;
     ConfigState c;
     c.screens.ScreenKind = {1, 0, 0};
-    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
-    AppWindows* w = app.start();
+    const cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.3");
+    AppWindows* w = showWithOneCard(app, c, loopback.net);
     ASSERT_NE(w, nullptr);
     TMainForm& m = *w->MainForm;
-    m.show();
-    const cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.3");
-    m.wireCardLink(loopback.net);
-    w->ParamForm->Cards.clearList(ScreenId::Horizontal);
-    w->ParamForm->Cards.append(ScreenId::Horizontal, "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡", CardRecord{});
     // The other program: another window's card network on the same ports.
     CardTables theirTables;
     CardNet theirs(theirTables, loopback.net);
