@@ -144,11 +144,15 @@ ConfigState readConfig(const IniFile& ini)
     return st;
 }
 
-ConfigState readConfig(const std::string& path)
+Result<ConfigState> loadConfig(const std::string& path)
 {
     const auto ini = IniFile::load(path);
-    return ini ? readConfig(*ini) : ConfigState{};
+    if (!ini)
+        return Result<ConfigState>::failure(ini.error());
+    return readConfig(*ini);
 }
+
+ConfigState readConfig(const std::string& path) { return loadConfig(path).valueOr({}); }
 
 void storeConfig(IniFile& ini, const ConfigState& state)
 {

@@ -134,5 +134,7 @@ TEST(FirstShow, AConfigFileThatCannotBeReadIsNamedAndTheDefaultsServe)
     ASSERT_NE(w, nullptr);
     w->MainForm->show();
     EXPECT_EQ(app.prompts.messageTexts(),
-              std::vector<std::string>{"无法读取 " + (app.home() / "Config.ini").string() + "：这是一个文件夹，本次使用默认设置。"});
+              std::vector<std::string>{"无法读取 " + (app.home() / "Config.ini").string() +
+                                       "：这是一个文件夹\n本次使用默认设置，关闭时不保存设置，" +
+                                       (app.home() / "Config.ini").string() + "保持原样。"});
 }
