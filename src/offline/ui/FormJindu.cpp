@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,6 +93,15 @@ void TtuojiForm::hideEvent(QHideEvent* event)
     FormHide();
 }
 
+void TtuojiForm::closeEvent(QCloseEvent* event)
+{
+    // The dialog has no close box; a window manager's close request must not end a command halfway.
+    if (running_)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
+}
+
 void TtuojiForm::FormShow()
 {
     if (Main) {
@@ -166,6 +176,7 @@ void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::op
         b->setEnabled(false);
     if (controlBar)
         controlBar->setEnabled(false);
+    running_ = true;
     try {
         clearMemo();
         Main->buildOfflineCaptionFiles();
@@ -174,6 +185,7 @@ void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::op
     } catch (const std::exception& e) {
         appendLine(QString::fromUtf8(e.what()));
     }
+    running_ = false;
     if (controlBar)
         controlBar->setEnabled(barEnabled);
     for (QPushButton* b : {ButtonSend, ButtonUpan, ButtonExit})

@@ -18,6 +18,9 @@ class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 
+// Said when the link is asked to open while the dialog generates or sends.
+inline constexpr const char* kOfflineRunning = "正在产生或发送脱机数据，完成后才能连接。";
+
 class TtuojiForm : public QWidget {
 public:
     TtuojiForm();
@@ -40,6 +43,9 @@ public:
     void clearMemo();
     QStringList lines() const;
 
+    // "网络发送" or "导入U盘" is running: the dialog cannot be closed and the link cannot be opened.
+    bool commandRunning() const { return running_; }
+
     OfflineHost* Main = nullptr;
     // Mount paths of the removable drives; tests give their own.
     std::function<std::vector<std::string>()> ListDrives;
@@ -47,9 +53,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // refusal, when given, is told instead of running anything.
     void runCommand(const std::function<void()>& transfer, const std::optional<std::string>& refusal = std::nullopt);
     bool memoEmpty_ = true;
+    bool running_ = false;
 };

@@ -108,6 +108,7 @@ TTempForm::TTempForm()
     connect(Edit1, &QLineEdit::textChanged, this, &TTempForm::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TTempForm::Edit2Change);
     FormCreate(GdiText::shared().faceNames());
+    fixDialogSize(this, {477, 425});
 }
 
 void TTempForm::FormCreate(const std::vector<std::string>& faces)
