@@ -8,6 +8,7 @@
 #include "cards/ui/AccessCodes.h"
 #include "cards/ui/FormParam.h"
 #include "offline/ui/FormJindu.h"
+#include "platform/ui/Shell.h"
 #include "platform/Prompts.h"
 #include "platform/ui/OffThread.h"
 #include "render/ui/FormTemp.h"
@@ -250,6 +251,8 @@ void TMainForm::MenuSynSwitchClick()
         Services.prompts.message("信息", kDisconnectFirst, PromptIcon::Information);
         return;
     }
+    // Kept above the main window, which it disables, while it is open.
+    ownBy(*Windows->tuojiForm, this);
     Windows->tuojiForm->show();
 }
 
