@@ -173,12 +173,7 @@ TEST(LinkWorker, PausedMidFrameThenOnlyTheNewestHandOverIsSent)
     rig.settings.colourKind = {0, 1, 1}; // single colour: red data only
     const int card = rig.addCard(ScreenId::Horizontal, 1, {.delayMs = 5});
     ASSERT_TRUE(rig.sim->start());
-    rig.led->ConnectCards();
-    rig.handOver(ScreenId::Horizontal, testPicture(0));
-    ASSERT_TRUE(rig.sim->waitUntil([&] { return rig.datagramsTo(1, kFrameData).size() >= 1; }, 10s));
-
-    rig.led->LinkPaused = true;
-    ASSERT_TRUE(eventually([&] { return rig.led->WorkerAtStop(); }));
+    ASSERT_TRUE(rig.stopMidFrame(1, testPicture(0)));
     const size_t sentAtStop = rig.datagramsTo(1, kFrameData).size();
     EXPECT_LT(sentAtStop, 4u);
     rig.handOver(ScreenId::Horizontal, testPicture(1));
@@ -198,6 +193,27 @@ TEST(LinkWorker, PausedMidFrameThenOnlyTheNewestHandOverIsSent)
             redOnly.setPixel(x, y, {redOnly.pixel(x, y).r, 0, 0});
     EXPECT_EQ(frames[1].image, redOnly);
     EXPECT_EQ(pagesOf(rig.datagramsTo(1, kFrameData)).back(), 12); // no green packets
+}
+
+TEST(LinkWorker, AStopMidFrameLeavesTheSocketsToTheListenerUntilTheFrameGoesOn)
+{
+    LinkRig rig(true);
+    const int card = rig.addCard(ScreenId::Horizontal, 1, {.delayMs = 5});
+    ASSERT_TRUE(rig.sim->start());
+    ASSERT_TRUE(rig.stopMidFrame(1, testPicture(0)));
+
+    // Nobody waits while the worker stands: the listener serves the card's answer.
+    ScreenLink& link = rig.net->ScreenLink_h();
+    link.arm(ReplyCode::SyncMode); // a command that leaves the card's frame as it is
+    rig.net->BroadcastPacket(ScreenId::Horizontal, rig.net->Packet.syncMode(cardMac(1)));
+    EXPECT_TRUE(eventually([&] { return link.Acknowledged.load(); }, 5s));
+
+    rig.led->LinkPaused = false;
+    rig.handOver(ScreenId::Horizontal, testPicture(1)); // wakes the worker, which first ends its frame
+    ASSERT_TRUE(rig.framesReached(card, 2));
+    EXPECT_EQ(rig.sim->card(card).frames[0].image, testPicture(0));
+    EXPECT_EQ(rig.sim->card(card).frames[1].image, testPicture(1));
+    rig.led->DisconnectCards();
 }
 
 TEST(LinkClose, TellsEveryCardWhetherToPlayOnAndClosesTheEndpoints)
