@@ -545,7 +545,8 @@ CaptionOutcome CaptionRenderer::output(ScreenId id, int effect, OutputRules rule
     cutPreviewToCards(preview, portrait, limits);
     if (rules.handOver)
         led_.HandOverFrame(id);
+    // The floating window stretches the frame's rectangle as the preview holds it, cut like it.
     if (rules.previewWindow && hooks_.showPreviewWindow)
-        hooks_.showPreviewWindow(id, frame, preview.width(), preview.height());
+        hooks_.showPreviewWindow(id, preview, preview.width(), preview.height());
     return rules.handOver ? CaptionOutcome::HandedOver : CaptionOutcome::NotHandedOver;
 }
