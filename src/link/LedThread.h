@@ -106,13 +106,13 @@ public:
     // then becomes an offline record.
     std::atomic<bool> OfflineBuildMode{false};
 
-    // Queues LedBitmap of the screen for the worker (or appends it as an offline record), UI thread.
     // What the screen's cards show of a frame, by the scan and colour mode the link sends with: the hand-over
     // and the offline data cut to it, and the renderers preview no more.
     FrameLimits SentLimits(ScreenId id);
     // What the screen's cards will not show of a screen this size (its own width and height), naming the
     // screen and the limit; empty when they show it whole.
     std::string SizeBeyondCards(ScreenId id, int width, int height);
+    // Queues LedBitmap of the screen for the worker (or appends it as an offline record), UI thread.
     void HandOverFrame(ScreenId id);
     void HandOverFrame_h() { HandOverFrame(ScreenId::Horizontal); }
     void HandOverFrame_s() { HandOverFrame(ScreenId::Vertical); }

@@ -369,6 +369,23 @@ Rgb textColour(int32_t colour, int32_t colourKind)
     }
 }
 
+void cutPreviewToCards(Bitmap& preview, bool portrait, const FrameLimits& limits)
+{
+    if (!portrait) {
+        preview.clearBeyond(limits.longSide, limits.shortSide);
+        return;
+    }
+    const int w = preview.width();
+    const int firstShown = std::max(0, w - std::max(limits.shortSide, 0));
+    for (int y = 0; y < preview.height(); ++y) {
+        uint8_t* row = preview.scanLine(y);
+        if (y >= limits.longSide)
+            std::fill(row, row + static_cast<size_t>(w) * 3, uint8_t{0});
+        else
+            std::fill(row, row + static_cast<size_t>(firstShown) * 3, uint8_t{0});
+    }
+}
+
 void turnClockwise(const Bitmap& source, Bitmap& result)
 {
     const int width = source.height();
@@ -523,15 +540,12 @@ CaptionOutcome CaptionRenderer::output(ScreenId id, int effect, OutputRules rule
     }
     // The preview shows what the cards show: a size they cannot take is cut as the hand-over cuts it.
     const FrameLimits limits = led_.SentLimits(id);
-    if (led.clearBeyond(limits.longSide, limits.shortSide)) {
-        if (portrait)
-            turnClockwise(led, preview);
-        else
-            copyRect(led, preview, preview.width(), preview.height());
-    }
+    led.clearBeyond(limits.longSide, limits.shortSide);
+    cutPreviewToCards(preview, portrait, limits);
     if (rules.handOver)
         led_.HandOverFrame(id);
+    // The floating window stretches the frame's rectangle as the preview holds it, cut like it.
     if (rules.previewWindow && hooks_.showPreviewWindow)
-        hooks_.showPreviewWindow(id, frame, preview.width(), preview.height());
+        hooks_.showPreviewWindow(id, preview, preview.width(), preview.height());
     return rules.handOver ? CaptionOutcome::HandedOver : CaptionOutcome::NotHandedOver;
 }

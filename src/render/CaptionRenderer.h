@@ -4,6 +4,7 @@
 // image and fill the landscape LED bitmap. Captions and temporary texts are handed to the card link;
 // adverts are left in the LED bitmap for the offline senders.
 
+#include "cards/CardMemory.h"
 #include "platform/Ansi.h"
 #include "platform/Bitmap.h"
 #include "platform/GdiText.h"
@@ -111,6 +112,11 @@ private:
     TextEngine& text_;
     CaptionAnimationHooks hooks_;
 };
+
+// Blacks what the cards cannot show in a preview image (portrait on the vertical screen), by the limits in
+// the link's landscape terms: the landscape long side is the image's width, the portrait one its height;
+// the short side's rows of the landscape frame are the portrait image's columns from the right.
+void cutPreviewToCards(Bitmap& preview, bool portrait, const FrameLimits& limits);
 
 // Quarter turns between the portrait and landscape pictures. Clockwise: the source's top edge becomes the
 // result's right edge; counter-clockwise: the source's top edge becomes the result's left edge.

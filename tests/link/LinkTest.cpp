@@ -545,31 +545,37 @@ TEST(LinkOpen, APortAnotherProgramHoldsGreetsNoCard)
 TEST(LinkWorker, ACardThatMissedPartOfAParkedFrameGetsNoSwitchAfterTheReopening)
 {
     LinkRig rig;
+    rig.settings.extent = {800, 0, 0}; // 26 packets a frame: the close lands in the middle of it
     const int dropping = rig.addCard(ScreenId::Horizontal, 1, {.dropPagesFrom = 4}); // takes page 0 only
     const int slow = rig.addCard(ScreenId::Horizontal, 2, {.delayMs = 15});
     ASSERT_TRUE(rig.sim->start());
     rig.led->ConnectCards();
-    rig.handOver(ScreenId::Horizontal, testPicture(0));
+    rig.handOver(ScreenId::Horizontal, testPicture(0, 800));
     ASSERT_TRUE(eventually([&] { return rig.monitorLines().size() == 1; }));
     EXPECT_EQ(rig.monitorLines(), std::vector<std::string>{"横屏00-1A-2B-3C-4D-01发送红色第1个数据包超时"});
 
     // Closed while the frame goes to the second card, then opened again: the opening greets both cards.
     ASSERT_TRUE(rig.sim->waitUntil([&] { return !rig.datagramsTo(2, kFrameData).empty(); }, 10s));
     rig.led->DisconnectCards();
-    EXPECT_LT(rig.datagramsTo(2, kFrameData).size(), 8u) << "parked in the middle of the frame";
+    EXPECT_LT(rig.datagramsTo(2, kFrameData).size(), 26u) << "parked in the middle of the frame";
     rig.sim->setBehaviour(dropping, {});
     rig.led->ConnectCards();
     EXPECT_EQ(rig.led->CardConnected_h()[0], 1);
 
     ASSERT_TRUE(rig.framesReached(slow, 1));
-    EXPECT_EQ(rig.sim->card(slow).frames[0].image, testPicture(0));
+    EXPECT_EQ(rig.sim->card(slow).frames[0].image, testPicture(0, 800));
     EXPECT_TRUE(rig.datagramsTo(1, kSwitch).empty()) << "half a frame is never shown";
     EXPECT_EQ(rig.sim->card(dropping).frames.size(), 0u);
 
-    // The next frame reaches it whole.
-    rig.handOver(ScreenId::Horizontal, testPicture(1));
+    // The next frame reaches it whole. (A switch whose answer comes late is sent again and shown twice.)
+    rig.handOver(ScreenId::Horizontal, testPicture(1, 800));
     ASSERT_TRUE(rig.framesReached(dropping, 1));
-    EXPECT_EQ(rig.sim->card(dropping).frames[0].image, testPicture(1));
-    ASSERT_TRUE(rig.framesReached(slow, 2));
-    EXPECT_EQ(rig.sim->card(slow).frames[1].image, testPicture(1));
+    for (const cardsim::DecodedFrame& f : rig.sim->card(dropping).frames)
+        EXPECT_EQ(f.image, testPicture(1, 800));
+    ASSERT_TRUE(rig.sim->waitUntil(
+        [&] {
+            const auto frames = rig.sim->card(slow).frames;
+            return !frames.empty() && frames.back().image == testPicture(1, 800);
+        },
+        20s));
 }

@@ -352,5 +352,6 @@ TEST_F(CaptionRendererTest, PreviewAndLedBitmapShowOnlyWhatTheCardsCanShow)
         else
             sent = preview;
         EXPECT_EQ(r.ledBitmap(c.screen), sent) << "the LED bitmap holds what the preview shows";
+        EXPECT_EQ(r.windowPicture, preview) << "and the floating preview window";
     }
 }

@@ -57,6 +57,7 @@ struct RenderRig {
     FakePrompts prompts;
     std::vector<std::string> events; // "stop_h", "start_s", "advert_x" ...
     bool recordWindows = false;      // also "clear_h" and "window_h" for the floating preview window
+    Bitmap windowPicture;            // what the floating preview window was last given
     TextEngine& text;
     CaptionRenderer renderer;
 
@@ -90,7 +91,8 @@ struct RenderRig {
             if (recordWindows)
                 events.push_back(std::string("clear") + screenInfo(id).suffix);
         };
-        h.showPreviewWindow = [this](ScreenId id, const Bitmap&, int, int) {
+        h.showPreviewWindow = [this](ScreenId id, const Bitmap& picture, int, int) {
+            windowPicture = picture;
             if (recordWindows)
                 events.push_back(std::string("window") + screenInfo(id).suffix);
         };

@@ -4,7 +4,9 @@
 #include "captions/CaptionFiles.h"
 #include "captions/TextFiles.h"
 #include "cards/ui/FormParam.h"
+#include "link/LedThread.h"
 #include "platform/Prompts.h"
+#include "render/CaptionRenderer.h"
 #include "render/PreviewAnimation.h"
 #include "render/ui/FormFont.h"
 #include "render/ui/FormPreview.h"
@@ -17,6 +19,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <limits>
 
 namespace {
 
@@ -112,6 +116,9 @@ void TMainForm::effectTick(ScreenId screen, bool advert)
     }
     Bitmap& image = PreviewImage[i];
     const AnimationTick tick = animationTick(FrameBitmap[i], image, screen == ScreenId::Vertical, params, offset);
+    // Rows the cards' bits cannot reach stay dark in the moving preview as on the sign.
+    cutPreviewToCards(image, screen == ScreenId::Vertical,
+                      {std::numeric_limits<int>::max(), LedThread->SentLimits(screen).shortSide});
     ShowPreviewImage(screen);
     TPreviewForm& window = previewForm(screen);
     if (window.isVisible())

@@ -4,6 +4,7 @@
 #include "app/ConfigFile.h"
 #include "cards/ui/ParamAppFixture.h"
 #include "link/LedThread.h"
+#include "render/ui/FormFont.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,19 @@ TEST(SizesBeyondCards, FromConfigIniAndAProjectFile)
     EXPECT_EQ(app.prompts.messageTexts(),
               std::vector<std::string>{"横屏的高度128超过了卡能显示的64（双色，8扫 直行），屏上只显示前64行。"});
     expectCut(m, 256, 64);
+
+    // A moving caption's preview keeps those rows dark at every step as well.
+    w->FontForm->Effects.Screen[0].Effect = 2;
+    m.ShowCaption_h(repeat("字", 8), {});
+    int litSteps = 0;
+    ASSERT_TRUE(m.TimerEffect[0].isActive());
+    for (int step = 0; step < 300 && m.TimerEffect[0].isActive(); ++step) {
+        m.TimerEffect1Timer();
+        EXPECT_EQ(litBeyond(m.PreviewImage[0], 256, 64), 0) << "step " << step;
+        litSteps += litBeyond(m.PreviewImage[0], 0, 0) > 0;
+    }
+    EXPECT_GT(litSteps, 0);
+    EXPECT_GT(litBeyond(m.FrameBitmap_h(), 256, 64), 0);
 }
 
 TEST_F(ParamApp, ReadBackBeyondTheCardsIsToldPreviewedCutAndKeptInTheParameterFile)
