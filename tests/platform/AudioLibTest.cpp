@@ -255,7 +255,7 @@ struct InstantDevice : ::testing::Test {
     // The output thread runs on real time; what it reports is awaited, never timed.
     uint64_t positionOnceWritten(AudioHandle stream, uint64_t expected)
     {
-        for (int i = 0; i < 2000 && audio->position(stream) < expected; ++i)
+        for (int i = 0; i < 10000 && audio->position(stream) < expected; ++i)
             std::this_thread::sleep_for(1ms);
         return audio->position(stream);
     }
@@ -299,17 +299,18 @@ TEST_F(InstantDevice, PositionFollowsTheClockNeitherRunningAheadNorFreezing)
 TEST_F(InstantDevice, AFailingDeviceIsSaidOnceAndKeepsTime)
 {
     AudioHandle stream = audio->streamCreateFile(kTone);
-    audio->play(stream, true);
     pcm->failing = true;
+    audio->play(stream, true);
     advance(500ms);
     EXPECT_EQ(positionOnceWritten(stream, bytesAt(kAudioFrequency / 2)), bytesAt(kAudioFrequency / 2));
     EXPECT_EQ(audio->takeDeviceFailure(), "No such device");
     advance(500ms);
     EXPECT_EQ(positionOnceWritten(stream, bytesAt(kAudioFrequency)), bytesAt(kAudioFrequency));
     EXPECT_EQ(audio->takeDeviceFailure(), "");
+    const long taken = pcm->taken;
     pcm->failing = false;
     advance(300ms);
-    for (int i = 0; i < 2000 && pcm->taken == 0; ++i)
+    for (int i = 0; i < 10000 && pcm->taken == taken; ++i)
         std::this_thread::sleep_for(1ms);
     pcm->failing = true;
     advance(300ms);

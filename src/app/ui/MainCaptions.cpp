@@ -106,11 +106,14 @@ bool CaptionKeyFilter::eventFilter(QObject* watched, QEvent* event)
             composing_ = nullptr;
         return false;
     }
-    if (event->type() != QEvent::KeyPress || (composing_ && composing_ == watched))
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    // Also when the field ignores the key and it travels on to the field's parents.
+    if (composing_ && (composing_ == widget || widget->isAncestorOf(composing_)))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     // A key the receiver ignores travels on to its parents and passes here again; act on it once.
-    auto* widget = static_cast<QWidget*>(watched);
     const bool travelling = event == last_ && key->timestamp() == lastStamp_ && key->key() == lastKey_ &&
                             lastReceiver_ && widget->isAncestorOf(lastReceiver_);
     last_ = event;

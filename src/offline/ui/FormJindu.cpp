@@ -22,8 +22,9 @@
 TtuojiForm::TtuojiForm()
 {
     setupShell(this, "tuojiForm", "产生脱机数据及发送", {520, 400});
-    // No close box: the dialog is closed with "退出".
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // No close box: the dialog is closed with "退出". A dialog, not a plain window: only dialogs are
+    // kept above the window they belong to.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ListDrives = [] { return removableDrives(); };
 
     auto* layout = new QVBoxLayout(this);

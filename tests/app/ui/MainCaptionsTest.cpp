@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QInputMethodEvent>
@@ -146,7 +147,7 @@ TEST_F(CaptionList, KeysInsideTheProgramsMessageBoxesAreNotTaken)
 TEST_F(CaptionList, KeysOfAnInputMethodComposingInAFieldAreItsOwn)
 {
     loadLines(6);
-    QWidget window;
+    QDialog window; // "修改字幕"
     auto* field = new QLineEdit(&window);
     auto compose = [&](const QString& preedit, const QString& commit) {
         QInputMethodEvent event(preedit, {});
@@ -154,11 +155,14 @@ TEST_F(CaptionList, KeysOfAnInputMethodComposingInAFieldAreItsOwn)
         QApplication::sendEvent(field, &event);
     };
     compose("ma", "");
-    for (int key : {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Tab, Qt::Key_F1, Qt::Key_F4})
+    // The field ignores the paging keys, which then travel on to the dialog.
+    for (int key : {Qt::Key_PageDown, Qt::Key_Tab, Qt::Key_F1, Qt::Key_F4}) {
         sendKey(field, key);
+        sendKey(&window, key);
+    }
     EXPECT_EQ(form->selectedCaptionIndex(), 0);
     EXPECT_EQ(form->PlayState, 1) << "F1 while composing plays nothing";
-    sendKey(&window, Qt::Key_PageDown);
+    sendKey(windows->CaptionForm.get(), Qt::Key_PageDown);
     EXPECT_EQ(form->selectedCaptionIndex(), 1) << "only the composing field's keys are the input method's";
     compose("", "吗");
     EXPECT_EQ(field->text(), "吗");

@@ -335,6 +335,7 @@ TEST_F(OfflineApp, TheDialogStaysAboveTheMainWindowAndHoldsWhileACommandRuns)
     ASSERT_TRUE(dialog->isVisible());
     ASSERT_NE(dialog->windowHandle(), nullptr);
     EXPECT_EQ(dialog->windowHandle()->transientParent(), m->windowHandle());
+    EXPECT_EQ(dialog->windowType(), Qt::Dialog) << "the window system keeps only dialogs above their owner";
 
     // What the operator may try while the generation lets window messages through: close the dialog
     // through the window manager, connect through F5, "连接" or the control bar.
