@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
 namespace {
 
-std::string systemError(const std::string& what, const std::string& path)
+std::string readFailureText(const std::string& path)
 {
-    return what + " " + path + ": " + std::strerror(errno);
+    const int error = errno;
+    const std::string reason = error == ENOENT ? "文件不存在" : error == EISDIR ? "这是一个文件夹" : fileErrorReason(error);
+    return "无法读取 " + path + "：" + reason;
 }
 
 // UTF-16 to UTF-8 through iconv; invalid units become U+FFFD.
@@ -113,14 +116,19 @@ constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 Result<std::string> readBytes(const std::string& path)
 {
     if (path.empty())
-        return Result<std::string>::failure("no file name given");
+        return Result<std::string>::failure("无法读取：没有文件名");
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) { // it opens, and reads as an empty file
+        errno = EISDIR;
+        return Result<std::string>::failure(readFailureText(path));
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return Result<std::string>::failure(systemError("cannot open", path));
+        return Result<std::string>::failure(readFailureText(path));
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad())
-        return Result<std::string>::failure(systemError("cannot read", path));
+        return Result<std::string>::failure(readFailureText(path));
     return std::move(buffer).str();
 }
 

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSessionManager>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -84,6 +85,23 @@ TMainForm::TMainForm(AppServices& services) : Services(services)
     resize(1008, 646);
     connect(MenuExit, &QAction::triggered, this, &QWidget::close);
     connect(ButtonExit, &QToolButton::clicked, this, &QWidget::close);
+#ifndef QT_NO_SESSIONMANAGER
+    // Logging out is one more way out of the open caption file: it asks the save question, and a save
+    // that fails keeps the session, with the edits shown.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!manager.allowsInteraction())
+            return;
+        bool settled = false;
+        try {
+            settled = settleCaptionEdits(false);
+        } catch (const std::exception& e) {
+            Services.prompts.message(kAppTitle, e.what(), PromptIcon::Error);
+        }
+        manager.release();
+        if (!settled)
+            manager.cancel();
+    });
+#endif
     connect(N6, &QAction::triggered, this, &TMainForm::N6Click);
     centreOnDesktop(this);
 
@@ -506,7 +524,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     if (!event->isAccepted())
         return;
     try {
-        FormCloseQuery();
+        if (!FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
         FormClose();
     } catch (const std::exception& e) {
         Services.prompts.message(kAppTitle, e.what(), PromptIcon::Error);

@@ -64,6 +64,13 @@ public:
     uint8_t PlaylistChanged = 0;
     std::vector<std::string> PlaylistFiles;
     uint8_t CaptionChanged = 0;
+    // Advanced by every change of the open caption file's lines or rows, and by every load.
+    uint64_t CaptionRevision = 0;
+    void markCaptionChanged()
+    {
+        CaptionChanged = 1;
+        ++CaptionRevision;
+    }
     std::string CaptionFilePath;
     std::vector<std::string> CaptionLines; // GBK
     uint8_t OfflineMode = 0;
@@ -107,7 +114,8 @@ public:
     // Settings file and the first show (src/app/ui/MainSettings.cpp).
     void FormShow();
     // Closing (src/app/ui/MainClose.cpp): release the cards, offer to save, stop the worker, write settings.
-    void FormCloseQuery();
+    // False when the window stays open: caption edits whose save failed.
+    bool FormCloseQuery();
     void FormClose();
     void FormDestroy();
     std::string ReadSettingsFile(); // returns the last playlist

@@ -221,6 +221,7 @@ bool TMainForm::FillLrcRows()
 
 void TMainForm::setCaptionRows(const CaptionRows& rows)
 {
+    ++CaptionRevision;
     {
         // Emptying the list is no deselection the operator made.
         QSignalBlocker block(ListView1->selectionModel());
@@ -238,6 +239,7 @@ void TMainForm::setCaptionRows(const CaptionRows& rows)
 
 void TMainForm::setCaptionRow(int index, const CaptionRow& row)
 {
+    ++CaptionRevision;
     if (QTreeWidgetItem* item = ListView1->topLevelItem(index))
         fillCaptionItem(*item, row, CaptionEncoding);
 }

@@ -64,27 +64,25 @@ std::optional<AnsiString> typedLine(TMainForm& form, const QString& typed)
 }
 
 // What an edit command began on. Its box or dialog lets the timers and the play keys run while the
-// operator answers: playback may start, or move on to another file. The answer then belongs to nothing
-// shown and is dropped, so an edit never lands in another file or goes to live signs.
+// operator answers; playing or stepping changes no file, so the answer is applied as long as the same
+// file is open at the same revision. Otherwise it belongs to nothing shown: it is dropped, and said.
 class EditBegun {
 public:
-    explicit EditBegun(const TMainForm& form)
-        : form_(form), path_(form.CaptionFilePath), lines_(form.CaptionLines), playState_(form.PlayState),
-          connected_(form.Connected)
+    explicit EditBegun(TMainForm& form) : form_(form), path_(form.CaptionFilePath), revision_(form.CaptionRevision) {}
+    bool stillOnOrSay() const
     {
-    }
-    bool stillOn() const
-    {
-        return form_.CaptionFilePath == path_ && form_.CaptionLines == lines_ && form_.PlayState == playState_ &&
-               form_.Connected == connected_;
+        if (form_.CaptionFilePath == path_ && form_.CaptionRevision == revision_)
+            return true;
+        const std::string why = form_.CaptionFilePath == path_ ? "在对话框打开期间已被改变或重新读入" : "已经关闭";
+        form_.Services.prompts.message("信息", "修改没有执行：字幕文件 " + path_ + " " + why + "。",
+                                       PromptIcon::Information);
+        return false;
     }
 
 private:
-    const TMainForm& form_;
+    TMainForm& form_;
     std::string path_;
-    CaptionLines lines_;
-    int playState_;
-    uint8_t connected_;
+    uint64_t revision_;
 };
 
 } // namespace
@@ -120,16 +118,17 @@ void TMainForm::EButtonInputClick()
         return;
     const EditBegun begun(*this);
     std::optional<std::string> chosen = Services.prompts.openFile("打开", qtFilter(kImportFilter), {});
-    if (!chosen || !begun.stillOn())
+    if (!chosen || !begun.stillOnOrSay())
         return;
-    CaptionChanged = 1;
-    setCaptionRows({});
+    // The script is read before anything changes: one that cannot be read leaves the list and its lines
+    // as they were.
     TextEncoding scriptEncoding;
     Result<std::vector<AnsiString>> script = readAnsiLines(*chosen, &scriptEncoding);
     if (!script) {
-        Services.prompts.message(kAppTitle, script.error(), PromptIcon::Error);
+        Services.prompts.message("信息", "剧本未导入。" + script.error(), PromptIcon::Information);
         return;
     }
+    markCaptionChanged();
     // Characters GBK lacks take the open file's own codes; a GBK file can only show them as "?".
     std::vector<AnsiString> lines = *script;
     if (!scriptEncoding.unheld.empty())
@@ -154,7 +153,7 @@ void TMainForm::EButtonEditClick()
         lines << shownText(line);
     editor.setLines(lines);
     const EditBegun begun(*this);
-    if (Services.prompts.runModal(editor) != QDialog::Accepted || !begun.stillOn())
+    if (Services.prompts.runModal(editor) != QDialog::Accepted || !begun.stillOnOrSay())
         return;
     // Unchanged text keeps the lines byte for byte, also bytes that do not convert.
     if (const QStringList edited = editor.lines(); edited != lines) {
@@ -164,7 +163,7 @@ void TMainForm::EButtonEditClick()
         CaptionLines = std::move(*typed);
     }
     fillRowsOfKind();
-    CaptionChanged = 1;
+    markCaptionChanged();
     renderBlank();
     RefreshControls();
 }
@@ -183,13 +182,19 @@ void TMainForm::EButtonInsertClick()
     dialog.Edit1->clear();
     dialog.Edit2->hide(); // insert takes no time tag
     const EditBegun begun(*this);
-    if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOn())
+    if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOnOrSay())
         return;
+    // The keys step the list while the dialog is open: the line goes in front of the row selected now.
+    const int target = selectedCaptionIndex();
+    if (ListView1->topLevelItemCount() > 0 && target < 0) {
+        Services.prompts.message("信息", "请选择一条字幕再进行插入。", PromptIcon::Information);
+        return;
+    }
     const std::optional<AnsiString> text = typedLine(*this, dialog.Edit1->text());
     if (!text)
         return;
-    CaptionChanged = 1;
-    refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), selected, *text));
+    markCaptionChanged();
+    refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), target, *text));
 }
 
 void TMainForm::EButtonModifyClick()
@@ -205,12 +210,12 @@ void TMainForm::EButtonModifyClick()
         dialog.Edit1->setText(shownText(row.text));
         dialog.Edit2->setText(shownText(row.key));
         dialog.Edit2->show();
-        if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOn())
+        if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOnOrSay())
             return;
         const std::optional<AnsiString> line = typedLine(*this, dialog.Edit2->text() + dialog.Edit1->text());
         if (!line)
             return;
-        CaptionChanged = 1;
+        markCaptionChanged();
         CaptionRows rows = captionRows();
         // The row stays selected; one that no longer gives a row goes, with the selection.
         if (replaceLyricLine(CaptionLines, rows, selected, *line))
@@ -225,12 +230,12 @@ void TMainForm::EButtonModifyClick()
         return;
     dialog.Edit1->setText(shownText(CaptionLines[k]));
     dialog.Edit2->hide();
-    if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOn())
+    if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOnOrSay())
         return;
     const std::optional<AnsiString> text = typedLine(*this, dialog.Edit1->text());
     if (!text)
         return;
-    CaptionChanged = 1;
+    markCaptionChanged();
     CaptionLines[k] = *text;
     refillSelectingLine(k);
 }
@@ -243,9 +248,9 @@ void TMainForm::EButtonDeleteClick()
     const EditBegun begun(*this);
     if (Services.prompts.message("提示", "您确定要删除这条字幕吗?", PromptIcon::Question, PromptButtons::YesNo) !=
             PromptAnswer::Yes ||
-        !begun.stillOn())
+        !begun.stillOnOrSay())
         return;
-    CaptionChanged = 1;
+    markCaptionChanged();
     const std::optional<int> next = deleteSourceLine(CaptionLines, captionRow(selected).line);
     // A lyric delete leaves no row selected.
     refillSelectingLine(captionKindOf(CaptionFilePath) == CaptionKind::Lyric ? std::nullopt : next);
@@ -311,7 +316,7 @@ void TMainForm::stampRecordedTime(int row)
     if (!replaceLyricLine(CaptionLines, rows, row, recordingStamp(seconds) + rows[row].text))
         return;
     setCaptionRow(row, rows[row]);
-    CaptionChanged = 1;
+    markCaptionChanged();
 }
 
 void TMainForm::ListView1Click() { stampRecordedTime(selectedCaptionIndex()); }

@@ -259,13 +259,21 @@ void TMainForm::CButtonDelClick()
     const int index = selectedEntryIndex();
     if (index < 0)
         return;
+    // The selected entry is the loaded one: its file is left through the save question and unloaded
+    // with it, so no other entry is highlighted over its rows.
+    if (!mayLeaveEntry())
+        return;
+    if (Services.audio.state(AudioStream) != kAudioStopped)
+        CButtonStopClick();
     {
-        // The loaded file stays loaded; removing its entry is no new selection.
         QSignalBlocker block(ListViewFileList->selectionModel());
         delete ListViewFileList->takeTopLevelItem(index);
+        ListViewFileList->selectionModel()->clear();
     }
     PlaylistFiles.erase(PlaylistFiles.begin() + index);
     PlaylistChanged = 1;
+    unloadEntry();
+    renderBlank();
     RefreshControls();
 }
 
@@ -315,13 +323,11 @@ void TMainForm::CButtonNewClick()
         Services.prompts.message("信息", *refusal, PromptIcon::Information);
         return;
     }
-    if (std::string_view(choice.extension) == ".lpf") {
-        CaptionLines.clear();
-        if (!SaveLpfFile(path)) {
-            Services.prompts.message(kAppTitle, "无法写入文件 " + path, PromptIcon::Error);
-            return;
-        }
-    } else if (Status made = createEmptyFile(path); !made) {
+    // The open file stays as it is until the new one exists; the selection below then loads it.
+    const Status made = std::string_view(choice.extension) == ".lpf"
+                            ? writeLpfFile(path, workingScreen(), workingEffects(), {})
+                            : createEmptyFile(path);
+    if (!made) {
         Services.prompts.message(kAppTitle, made.error(), PromptIcon::Error);
         return;
     }
@@ -329,7 +335,6 @@ void TMainForm::CButtonNewClick()
     PlaylistChanged = 1;
     appendEntryItem(path);
     selectEntry(static_cast<int>(PlaylistFiles.size()) - 1);
-    CaptionFilePath = path;
     PageControl1->setCurrentIndex(1);
     RefreshControls();
 }
@@ -397,7 +402,8 @@ void TMainForm::moveEntry(bool up)
     playlist.reset(PlaylistFiles);
     const int index = selectedEntryIndex();
     std::optional<int> target = up ? playlist.moveUp(index, PlayState) : playlist.moveDown(index, PlayState);
-    if (!target)
+    // The moved entry is loaded again; pending edits are settled while it is still highlighted.
+    if (!target || !mayLeaveEntry())
         return;
     PlaylistFiles = playlist.files();
     rebuildEntryItems();

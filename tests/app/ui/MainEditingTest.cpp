@@ -7,7 +7,11 @@
 #include "captions/ui/FormCaption.h"
 #include "captions/ui/FormEdit.h"
 
+#include <gmock/gmock.h>
+
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -252,14 +256,19 @@ TEST_F(CaptionEditing, ImportReplacesTheLinesOfAProjectAndKeepsItsSettings)
     EXPECT_EQ(form->CaptionChanged, 1);
     EXPECT_EQ(form->Windows->FontForm->Effects.Align, 3);
 
-    // An unreadable script is reported; the lines stay for the next rebuild.
+    // A script that cannot be read is reported by name and changes nothing: the list still shows the
+    // lines, which a save writes.
     form->CaptionChanged = 0;
-    app.prompts.fileAnswers = {home() + "missing.txt"};
-    form->EButtonInputClick();
-    EXPECT_EQ(app.prompts.records.back().kind, "message");
-    EXPECT_EQ(captionRowCount(), 0);
-    EXPECT_EQ(form->CaptionChanged, 1);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"第一幕  开场", "", "尾声"}));
+    const std::string shown = home() + "missing.txt", folder = home() + "folder.txt";
+    std::filesystem::create_directories(folder);
+    for (const std::string& unreadable : {shown, folder}) {
+        app.prompts.fileAnswers = {unreadable};
+        form->EButtonInputClick();
+        EXPECT_THAT(lastMessage(), ::testing::HasSubstr("无法读取 " + unreadable));
+        EXPECT_EQ(form->CaptionChanged, 0);
+        EXPECT_EQ(lines(), (std::vector<std::string>{"第一幕  开场", "", "尾声"}));
+        EXPECT_EQ(rowTexts(), lines());
+    }
 }
 
 TEST_F(CaptionEditing, FullTextEditReplacesEveryLine)
@@ -724,13 +733,35 @@ TEST_F(CaptionEditing, EditsWhoseSaveFailsKeepTheirFileOpen)
     // A folder in the file's place: the save cannot replace it.
     std::filesystem::remove(a);
     std::filesystem::create_directories(a + "/taken");
-    app.prompts.messageAnswers = {PromptAnswer::Yes};
-    form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
-    EXPECT_EQ(form->selectedEntryIndex(), 0);
-    EXPECT_EQ(form->CaptionFilePath, a);
-    EXPECT_EQ(form->CaptionChanged, 1);
-    EXPECT_EQ(rowTexts(), std::vector<std::string>{"a2"});
-    EXPECT_EQ(readBytes(b), "b1\r\n");
+    form->show();
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"another entry", [&] { form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1)); }},
+        {"remove", [&] { form->CButtonDelClick(); }},
+        {"move down", [&] { form->MPopDownClick(); }},
+        {"new caption file", [&] { form->CButtonNewClick(); }},
+        {"退出", [&] { form->MenuExit->trigger(); }},
+        {"the close box",
+         [&] {
+             QCloseEvent close;
+             QApplication::sendEvent(form, &close);
+             EXPECT_FALSE(close.isAccepted());
+         }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        app.prompts.records.clear();
+        app.prompts.messageAnswers = {PromptAnswer::Yes};
+        leave();
+        EXPECT_THAT(lastMessage(), ::testing::HasSubstr("无法写入 " + a));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{a, b}));
+        EXPECT_EQ(form->selectedEntryIndex(), 0);
+        EXPECT_EQ(form->CaptionFilePath, a);
+        EXPECT_EQ(form->CaptionChanged, 1);
+        EXPECT_EQ(rowTexts(), std::vector<std::string>{"a2"});
+        EXPECT_EQ(readBytes(b), "b1\r\n");
+    }
+    EXPECT_FALSE(form->LedThread->Terminated());
 }
 
 TEST_F(CaptionEditing, TheFileGapDoesNotPlayBehindTheEditPage)
@@ -755,9 +786,10 @@ TEST_F(CaptionEditing, TheFileGapDoesNotPlayBehindTheEditPage)
     EXPECT_EQ(form->Connected, 0) << "the link stays closed, so no frame goes to the signs";
 }
 
-// F1 plays from the edit page, and the timers go on while an edit command waits for its answer: the
-// answer then belongs to no file shown and changes nothing.
-TEST_F(CaptionEditing, AnAnswerGivenAfterPlaybackMovedOnChangesNothing)
+// F1 plays from the edit page, and the timers go on while an edit command waits for its answer. Playing
+// changes no file, so the answer is applied; when its file was left or read again meanwhile, the answer
+// belongs to nothing shown: it changes nothing, and the operator is told.
+TEST_F(CaptionEditing, AnAnswerIsAppliedWhilePlaybackRunsAndToldWhenItsFileWasLeft)
 {
     const std::string a = file("a.txt", {"a1"}), b = file("b.txt", {"b1"});
     const std::string script = file("script.txt", {"s1"});
@@ -769,40 +801,82 @@ TEST_F(CaptionEditing, AnAnswerGivenAfterPlaybackMovedOnChangesNothing)
     const struct {
         const char* name;
         std::function<void()> meanwhile;
-        std::vector<std::string> shown; // the rows once the answer is given
+        const char* told; // the reason the answer was not applied; nothing when it was
     } events[] = {
+        {"the show started", [&] { form->CButtonPlayClick(); }, nullptr},
         {"the list went on to the next file",
          [&] {
              form->CButtonPlayClick();
              form->TimerAutoPlayTimer(); // a's last caption: b is loaded
          },
-         {"b1"}},
-        {"the file plays", [&] { form->CButtonPlayClick(); }, {"a1"}},
+         "已经关闭"},
+        {"the file was read again", [&] { form->forceSelectEntry(0); }, "重新读入"},
     };
-    const std::pair<const char*, Command> commands[] = {
-        {"import", &TMainForm::EButtonInputClick}, {"full edit", &TMainForm::EButtonEditClick},
-        {"insert", &TMainForm::EButtonInsertClick}, {"modify", &TMainForm::EButtonModifyClick},
-        {"delete", &TMainForm::EButtonDeleteClick}};
-    for (const auto& [command, c] : commands)
+    const struct {
+        const char* name;
+        Command command;
+        std::vector<std::string> applied; // a's rows when the answer is applied
+    } commands[] = {{"import", &TMainForm::EButtonInputClick, {"s1"}},
+                    {"full edit", &TMainForm::EButtonEditClick, {"typed"}},
+                    {"insert", &TMainForm::EButtonInsertClick, {"typed", "a1"}},
+                    {"modify", &TMainForm::EButtonModifyClick, {"typed"}},
+                    {"delete", &TMainForm::EButtonDeleteClick, {}}};
+    for (const auto& c : commands)
         for (const auto& event : events) {
-            SCOPED_TRACE(std::string(command) + ": " + event.name);
+            SCOPED_TRACE(std::string(c.name) + ": " + event.name);
             form->CButtonStopClick();
             form->TimerPlayNext.stop();
+            // Start from a freshly read a, its last edits thrown away.
+            app.prompts.messageAnswers = {PromptAnswer::No};
+            form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
             form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(0));
             ASSERT_EQ(form->CaptionFilePath, a);
+            ASSERT_EQ(form->CaptionChanged, 0);
             showPage(1);
             select(0);
+            app.prompts.records.clear();
             app.prompts.fileAnswers = {script};
             app.prompts.messageAnswers = {PromptAnswer::Yes};
             app.prompts.meanwhile = event.meanwhile;
-            (form->*c)();
-            EXPECT_EQ(rowTexts(), event.shown);
-            EXPECT_EQ(ansiToUtf8Lossy(form->CaptionLines.at(0)), event.shown.at(0));
-            EXPECT_EQ(form->CaptionChanged, 0);
+            (form->*c.command)();
+            if (event.told) {
+                EXPECT_THAT(lastMessage(), ::testing::HasSubstr("修改没有执行"));
+                EXPECT_THAT(lastMessage(), ::testing::HasSubstr(a));
+                EXPECT_THAT(lastMessage(), ::testing::HasSubstr(event.told));
+                EXPECT_EQ(form->CaptionChanged, 0);
+                EXPECT_EQ(rowTexts(), std::vector<std::string>{form->CaptionFilePath == a ? "a1" : "b1"});
+            } else {
+                EXPECT_EQ(rowTexts(), c.applied);
+                EXPECT_EQ(lines(), c.applied);
+                EXPECT_EQ(form->CaptionChanged, 1);
+            }
             EXPECT_EQ(readBytes(a), "a1\r\n");
             EXPECT_EQ(readBytes(b), "b1\r\n");
         }
     form->CButtonStopClick();
+}
+
+// Page Down steps the list while the insert dialog is open: the line goes where the list stands at OK.
+TEST_F(CaptionEditing, AnInsertGoesInFrontOfTheRowSelectedAtOk)
+{
+    for (const char* name : {"show.txt", "song.lrc"}) {
+        SCOPED_TRACE(name);
+        load(name, {"[00:01.00]r0", "[00:02.00]r1", "[00:03.00]r2", "[00:04.00]r3"});
+        showPage(1);
+        select(1);
+        app.prompts.modalScript = [&](QDialog& d) {
+            form->StepCaption(2);
+            static_cast<TCaptionForm&>(d).Edit1->setText("new");
+            return int(QDialog::Accepted);
+        };
+        form->EButtonInsertClick();
+        ASSERT_EQ(captionRowCount(), 5);
+        EXPECT_EQ(rowText(3), "new");
+        EXPECT_EQ(form->selectedCaptionIndex(), 3);
+        EXPECT_EQ(lines().at(3), "new");
+        app.prompts.messageAnswers = {PromptAnswer::No};
+        showPage(0);
+    }
 }
 
 TEST_F(CaptionEditing, ShowingEitherPageClosesTheLink)

@@ -9,9 +9,11 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <filesystem>
 
@@ -252,6 +254,75 @@ TEST_F(PlaylistCommands, AddRemoveAndMove)
     EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{a, b}));
     EXPECT_EQ(entries(), 2);
     EXPECT_EQ(form->PlaylistChanged, 1);
+}
+
+// The highlighted entry is the loaded one: removing it unloads its file, through the save question.
+TEST_F(PlaylistCommands, RemovingTheSelectedEntryUnloadsItsFile)
+{
+    const std::string t = file("t.txt", {"t"}), t2 = file("t2.txt", {"t2"}), b = file("b.txt", {"b"});
+    add(t);
+    add(t2);
+    add(b);
+    form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
+    ASSERT_EQ(form->CaptionFilePath, t2);
+    form->PageControl1->setCurrentIndex(1);
+    form->ListView1->setCurrentItem(form->ListView1->topLevelItem(0));
+    form->EButtonDeleteClick();
+    std::filesystem::remove(t2);
+    std::filesystem::create_directories(t2 + "/taken");
+    form->PageControl1->setCurrentIndex(0); // its save fails: the edit stays pending
+    ASSERT_EQ(form->CaptionChanged, 1);
+    app.prompts.messageAnswers = {PromptAnswer::Yes};
+    form->CButtonDelClick();
+    EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{t, t2, b})) << "a failed save keeps the entry";
+    EXPECT_EQ(form->selectedEntryIndex(), 1);
+
+    app.prompts.messageAnswers = {PromptAnswer::No};
+    form->CButtonDelClick();
+    EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{t, b}));
+    EXPECT_EQ(form->selectedEntryIndex(), -1);
+    EXPECT_EQ(form->CaptionFilePath, "");
+    EXPECT_EQ(captionRowCount(), 0);
+    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(form->PlayState, 0);
+    EXPECT_FALSE(form->CButtonPlay->isEnabled());
+
+    form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
+    EXPECT_EQ(form->CaptionFilePath, b);
+    EXPECT_EQ(rowText(0), "b");
+}
+
+// A new caption file that cannot be written leaves the open one open, unchanged and saveable.
+TEST_F(PlaylistCommands, ANewCaptionFileThatCannotBeWrittenLeavesTheOpenOneAsItWas)
+{
+    const std::string b = file("b.txt", {"one", "two", "three"});
+    add(b);
+    const struct {
+        const char* type;
+        const char* written;
+    } cases[] = {{"RadioButtonType1", "new.txt"}, {"RadioButtonType2", "new.lrc"}, {"RadioButtonType3", "new.lpf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        app.prompts.modalScript = [&](QDialog& d) {
+            d.findChild<QRadioButton*>(c.type)->setChecked(true);
+            return int(QDialog::Accepted);
+        };
+        app.prompts.fileAnswers = {home() + "no/such/new"};
+        form->CButtonNewClick();
+        ASSERT_FALSE(app.prompts.messageTexts().empty());
+        EXPECT_EQ(app.prompts.messageTexts().back(), "无法写入 " + home() + "no/such/" + c.written + "：文件夹不存在");
+        EXPECT_EQ(form->PlaylistFiles, std::vector<std::string>{b});
+        EXPECT_EQ(form->CaptionFilePath, b);
+        EXPECT_EQ(form->CaptionLines, (CaptionLines{"one", "two", "three"}));
+        EXPECT_EQ(captionRowCount(), 3);
+    }
+    app.prompts.modalScript = [](QDialog& d) {
+        d.findChild<QLineEdit*>("Edit1")->setText("uno");
+        return int(QDialog::Accepted);
+    };
+    form->EButtonModifyClick();
+    form->EButtonSaveClick();
+    EXPECT_EQ(readBytes(b), "uno\r\ntwo\r\nthree\r\n");
 }
 
 TEST_F(PlaylistCommands, NewCaptionFileForTheSelectedMp3)
