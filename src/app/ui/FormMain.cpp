@@ -375,9 +375,7 @@ void TMainForm::FormCreate()
     PlaylistPath.clear();
     PlaylistChanged = 0;
     PlaylistFiles.clear();
-    CaptionChanged = 0;
-    CaptionFilePath.clear();
-    CaptionLines.clear();
+    Caption = {};
     PageControl1->setCurrentIndex(0);
     BrandBanner = builtInBrand().banner;
     BrandAddress = builtInBrand().address;
@@ -496,11 +494,11 @@ void TMainForm::RefreshControls()
     default: break;
     }
 
-    const QString path = QString::fromStdString(CaptionFilePath);
+    const QString path = QString::fromStdString(Caption.CaptionFilePath());
     LabelCurrentFile->setText(path.isEmpty() ? QString("(无字幕文件)") : path.section('/', -1));
-    EButtonRecordStart->setEnabled(!CaptionFilePath.empty() && !AudioFilePath.empty() && PlayState == 1);
+    EButtonRecordStart->setEnabled(Caption.isOpen() && !AudioFilePath.empty() && PlayState == 1);
     EButtonRecordStop->setEnabled(PlayState == 4);
-    const bool editing = !CaptionFilePath.empty() && PlayState == 1 && !Connected;
+    const bool editing = Caption.isOpen() && PlayState == 1 && !Connected;
     for (QToolButton* b : {EButtonInput, EButtonEdit, EButtonInsert, EButtonModify, EButtonDelete, EButtonSave})
         b->setEnabled(editing);
 }

@@ -34,46 +34,21 @@ int selectedRowOrSay(TMainForm& form, const char* refusal)
     return selected;
 }
 
-// The typed texts as lines of the open caption file; nothing, after naming the characters, when the
-// file's encoding cannot hold them (a "?" saved in their place would be lost work).
-std::optional<CaptionLines> typedLines(TMainForm& form, const QStringList& typed)
-{
-    TextEncoding encoding = form.CaptionEncoding;
-    CaptionLines lines;
-    std::string lacking;
-    for (const QString& text : typed) {
-        const std::string utf8 = text.toStdString();
-        if (std::optional<AnsiString> line = captionLineOf(encoding, utf8))
-            lines.push_back(std::move(*line));
-        else
-            lacking += charactersGbkLacks(utf8);
-    }
-    if (!lacking.empty()) {
-        form.Services.prompts.message("信息", "字幕文件无法保存这些字符：" + charactersGbkLacks(lacking),
-                                      PromptIcon::Information);
-        return std::nullopt;
-    }
-    form.CaptionEncoding = std::move(encoding);
-    return lines;
-}
-
-std::optional<AnsiString> typedLine(TMainForm& form, const QString& typed)
-{
-    std::optional<CaptionLines> lines = typedLines(form, {typed});
-    return lines ? std::optional<AnsiString>(lines->front()) : std::nullopt;
-}
-
 // What an edit command began on. Its box or dialog lets the timers and the play keys run while the
 // operator answers; playing or stepping changes no file, so the answer is applied as long as the same
 // file is open at the same revision. Otherwise it belongs to nothing shown: it is dropped, and said.
 class EditBegun {
 public:
-    explicit EditBegun(TMainForm& form) : form_(form), path_(form.CaptionFilePath), revision_(form.CaptionRevision) {}
+    explicit EditBegun(TMainForm& form)
+        : form_(form), path_(form.Caption.CaptionFilePath()), revision_(form.Caption.revision())
+    {
+    }
     bool stillOnOrSay() const
     {
-        if (form_.CaptionFilePath == path_ && form_.CaptionRevision == revision_)
+        const CaptionDocument& now = form_.Caption;
+        if (now.CaptionFilePath() == path_ && now.revision() == revision_)
             return true;
-        const std::string why = form_.CaptionFilePath == path_ ? "在对话框打开期间已被改变或重新读入" : "已经关闭";
+        const std::string why = now.CaptionFilePath() == path_ ? "在对话框打开期间已被改变或重新读入" : "已经关闭";
         form_.Services.prompts.message("信息", "修改没有执行：字幕文件 " + path_ + " " + why + "。",
                                        PromptIcon::Information);
         return false;
@@ -85,31 +60,31 @@ private:
     uint64_t revision_;
 };
 
+// False, after saying why, when the edit was not done.
+template <typename T>
+bool doneOrSay(TMainForm& form, const Result<T>& done)
+{
+    if (!done)
+        form.Services.prompts.message("信息", done.error(), PromptIcon::Information);
+    return done.ok();
+}
+
 } // namespace
 
 bool TMainForm::captionFileOpenOrSay()
 {
-    if (!CaptionFilePath.empty())
+    if (Caption.isOpen())
         return true;
     Services.prompts.message("信息", "请先选中一个字幕文件。", PromptIcon::Information);
     return false;
 }
 
-void TMainForm::fillRowsOfKind()
+void TMainForm::showEdited(std::optional<int> row)
 {
-    switch (captionKindOf(CaptionFilePath)) {
-    case CaptionKind::Lyric: FillLrcRows(); break;
-    case CaptionKind::Text: FillTxtRows(); break;
-    case CaptionKind::Project: FillLpfRows(); break;
-    }
-}
-
-void TMainForm::refillSelectingLine(std::optional<int> line)
-{
-    fillRowsOfKind();
+    showCaptionRows();
     renderBlank();
-    if (line)
-        selectCaptionRow(rowOfSourceLine(captionRows(), *line));
+    if (row)
+        selectCaptionRow(*row);
 }
 
 void TMainForm::EButtonInputClick()
@@ -118,27 +93,9 @@ void TMainForm::EButtonInputClick()
         return;
     const EditBegun begun(*this);
     std::optional<std::string> chosen = Services.prompts.openFile("打开", qtFilter(kImportFilter), {});
-    if (!chosen || !begun.stillOnOrSay())
+    if (!chosen || !begun.stillOnOrSay() || !doneOrSay(*this, Caption.importScript(*chosen)))
         return;
-    // The script is read before anything changes: one that cannot be read leaves the list and its lines
-    // as they were.
-    TextEncoding scriptEncoding;
-    Result<std::vector<AnsiString>> script = readAnsiLines(*chosen, &scriptEncoding);
-    if (!script) {
-        Services.prompts.message("信息", "剧本未导入。" + script.error(), PromptIcon::Information);
-        return;
-    }
-    markCaptionChanged();
-    // Characters GBK lacks take the open file's own codes; a GBK file can only show them as "?".
-    std::vector<AnsiString> lines = *script;
-    if (!scriptEncoding.unheld.empty())
-        for (AnsiString& line : lines) {
-            const std::string text = captionLineText(scriptEncoding, line);
-            line = captionLineOf(CaptionEncoding, text).value_or(utf8ToAnsiLossy(text));
-        }
-    CaptionLines = importScript(lines);
-    fillRowsOfKind();
-    renderBlank();
+    showEdited(std::nullopt);
     RefreshControls();
 }
 
@@ -149,22 +106,18 @@ void TMainForm::EButtonEditClick()
     TEditForm& editor = *Windows->EditForm;
     editor.RichEdit1->setFont(QFont("宋体", 12));
     QStringList lines;
-    for (const AnsiString& line : CaptionLines)
+    for (const AnsiString& line : Caption.CaptionLines())
         lines << shownText(line);
     editor.setLines(lines);
     const EditBegun begun(*this);
     if (Services.prompts.runModal(editor) != QDialog::Accepted || !begun.stillOnOrSay())
         return;
-    // Unchanged text keeps the lines byte for byte, also bytes that do not convert.
-    if (const QStringList edited = editor.lines(); edited != lines) {
-        std::optional<::CaptionLines> typed = typedLines(*this, edited);
-        if (!typed)
-            return;
-        CaptionLines = std::move(*typed);
-    }
-    fillRowsOfKind();
-    markCaptionChanged();
-    renderBlank();
+    std::vector<std::string> edited;
+    for (const QString& line : editor.lines())
+        edited.push_back(line.toStdString());
+    if (!doneOrSay(*this, Caption.replaceText(edited)))
+        return;
+    showEdited(std::nullopt);
     RefreshControls();
 }
 
@@ -172,9 +125,9 @@ void TMainForm::EButtonInsertClick()
 {
     if (!captionFileOpenOrSay())
         return;
-    const int selected = selectedCaptionIndex();
-    if (ListView1->topLevelItemCount() > 0 && selected < 0) {
-        Services.prompts.message("信息", "请选择一条字幕再进行插入。", PromptIcon::Information);
+    const char* refusal = "请选择一条字幕再进行插入。";
+    if (ListView1->topLevelItemCount() > 0 && selectedCaptionIndex() < 0) {
+        Services.prompts.message("信息", refusal, PromptIcon::Information);
         return;
     }
     TCaptionForm& dialog = *Windows->CaptionForm;
@@ -187,14 +140,12 @@ void TMainForm::EButtonInsertClick()
     // The keys step the list while the dialog is open: the line goes in front of the row selected now.
     const int target = selectedCaptionIndex();
     if (ListView1->topLevelItemCount() > 0 && target < 0) {
-        Services.prompts.message("信息", "请选择一条字幕再进行插入。", PromptIcon::Information);
+        Services.prompts.message("信息", refusal, PromptIcon::Information);
         return;
     }
-    const std::optional<AnsiString> text = typedLine(*this, dialog.Edit1->text());
-    if (!text)
-        return;
-    markCaptionChanged();
-    refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), target, *text));
+    Result<std::optional<int>> inserted = Caption.insert(target, dialog.Edit1->text().toStdString());
+    if (doneOrSay(*this, inserted))
+        showEdited(*inserted);
 }
 
 void TMainForm::EButtonModifyClick()
@@ -204,40 +155,33 @@ void TMainForm::EButtonModifyClick()
         return;
     TCaptionForm& dialog = *Windows->CaptionForm;
     dialog.setWindowTitle("修改字幕");
-    CaptionRow row = captionRow(selected);
-    const EditBegun begun(*this);
-    if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
+    const CaptionRow row = captionRow(selected);
+    const bool lyric = Caption.kind() == CaptionKind::Lyric;
+    if (lyric) {
         dialog.Edit1->setText(shownText(row.text));
         dialog.Edit2->setText(shownText(row.key));
         dialog.Edit2->show();
-        if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOnOrSay())
+    } else {
+        if (row.line < 0 || row.line >= static_cast<int>(Caption.CaptionLines().size()))
             return;
-        const std::optional<AnsiString> line = typedLine(*this, dialog.Edit2->text() + dialog.Edit1->text());
-        if (!line)
-            return;
-        markCaptionChanged();
-        CaptionRows rows = captionRows();
-        // The row stays selected; one that no longer gives a row goes, with the selection.
-        if (replaceLyricLine(CaptionLines, rows, selected, *line))
-            setCaptionRow(selected, rows[selected]);
-        else
-            setCaptionRows(rows);
-        renderBlank();
-        return;
+        dialog.Edit1->setText(shownText(Caption.CaptionLines()[static_cast<size_t>(row.line)]));
+        dialog.Edit2->hide();
     }
-    const int k = row.line;
-    if (k < 0 || k >= static_cast<int>(CaptionLines.size()))
-        return;
-    dialog.Edit1->setText(shownText(CaptionLines[k]));
-    dialog.Edit2->hide();
+    const EditBegun begun(*this);
     if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOnOrSay())
         return;
-    const std::optional<AnsiString> text = typedLine(*this, dialog.Edit1->text());
-    if (!text)
+    Result<std::optional<int>> modified = Caption.modify(selected, dialog.Edit1->text().toStdString(),
+                                                         lyric ? dialog.Edit2->text().toStdString() : std::string());
+    if (!doneOrSay(*this, modified))
         return;
-    markCaptionChanged();
-    CaptionLines[k] = *text;
-    refillSelectingLine(k);
+    if (!lyric)
+        return showEdited(*modified);
+    // The lyric row stays selected; one that no longer gives a row goes, with the selection.
+    if (*modified)
+        showCaptionRow(selected);
+    else
+        showCaptionRows();
+    renderBlank();
 }
 
 void TMainForm::EButtonDeleteClick()
@@ -250,10 +194,9 @@ void TMainForm::EButtonDeleteClick()
             PromptAnswer::Yes ||
         !begun.stillOnOrSay())
         return;
-    markCaptionChanged();
-    const std::optional<int> next = deleteSourceLine(CaptionLines, captionRow(selected).line);
-    // A lyric delete leaves no row selected.
-    refillSelectingLine(captionKindOf(CaptionFilePath) == CaptionKind::Lyric ? std::nullopt : next);
+    Result<std::optional<int>> removed = Caption.remove(selected);
+    if (doneOrSay(*this, removed))
+        showEdited(*removed);
 }
 
 void TMainForm::EButtonSaveClick()
@@ -264,22 +207,16 @@ void TMainForm::EButtonSaveClick()
 
 bool TMainForm::saveCaptionEdits()
 {
-    bool changed = CaptionChanged != 0;
-    const Status saved = saveCaptionFile(CaptionFilePath, Windows->ParamForm->Settings, Windows->FontForm->Effects,
-                                         CaptionLines, changed, CaptionEncoding);
-    CaptionChanged = changed;
-    if (!saved)
-        Services.prompts.message("信息", saved.error(), PromptIcon::Information);
-    return saved.ok();
+    return doneOrSay(*this, Caption.save(Windows->ParamForm->Settings, Windows->FontForm->Effects));
 }
 
 void TMainForm::EButtonRecordStartClick()
 {
     if (Connected)
         MenuSentClick();
-    if (CaptionFilePath.empty() || AudioFilePath.empty() || !fileExists(AudioFilePath))
+    if (!Caption.isOpen() || AudioFilePath.empty() || !fileExists(AudioFilePath))
         return;
-    if (captionKindOf(CaptionFilePath) != CaptionKind::Lyric) {
+    if (Caption.kind() != CaptionKind::Lyric) {
         Services.prompts.message("信息", "只有歌词文件才能录制播放时间。", PromptIcon::Information);
         return;
     }
@@ -307,44 +244,36 @@ void TMainForm::EButtonRecordStopClick()
 
 void TMainForm::stampRecordedTime(int row)
 {
-    if (PlayState != 4 || row < 0 || row >= ListView1->topLevelItemCount())
+    if (PlayState != 4 || !Caption.row(row))
         return;
     AudioLib& audio = Services.audio;
     const auto seconds = static_cast<int64_t>(audio.bytesToSeconds(AudioStream, audio.position(AudioStream)));
-    CaptionRows rows = captionRows();
-    // A stamped line always gives a row, so the row is rebuilt in place and keeps the selection.
-    if (!replaceLyricLine(CaptionLines, rows, row, recordingStamp(seconds) + rows[row].text))
-        return;
-    setCaptionRow(row, rows[row]);
-    markCaptionChanged();
+    // A stamped line always gives a row, so the row is shown again in place and keeps the selection.
+    if (Caption.stamp(row, recordingStamp(seconds)))
+        showCaptionRow(row);
 }
 
 void TMainForm::ListView1Click() { stampRecordedTime(selectedCaptionIndex()); }
 
 bool TMainForm::settleCaptionEdits(bool reloadOnNo)
 {
-    if (!CaptionChanged || CaptionFilePath.empty())
+    if (!Caption.CaptionChanged() || !Caption.isOpen())
         return true;
     if (Services.prompts.message("询问", kSaveQuestion, PromptIcon::Question, PromptButtons::YesNo) ==
-        PromptAnswer::Yes) {
-        if (!saveCaptionEdits())
-            return false;
-    } else if (reloadOnNo) {
-        switch (captionKindOf(CaptionFilePath)) {
-        // A lyric or text file that cannot be read again keeps the edits pending.
-        case CaptionKind::Lyric:
-            if (!LoadLrcFile(CaptionFilePath))
-                return false;
-            break;
-        case CaptionKind::Text:
-            if (!LoadTxtFile(CaptionFilePath))
-                return false;
-            break;
-        case CaptionKind::Project: LoadLpfFile(CaptionFilePath); break;
-        }
+        PromptAnswer::Yes)
+        return saveCaptionEdits();
+    if (!reloadOnNo) {
+        Caption.forgetChanges();
+        return true;
     }
-    CaptionChanged = 0;
-    return true;
+    // A file that cannot be read again keeps the edits pending.
+    const std::string path = Caption.CaptionFilePath();
+    switch (Caption.kind()) {
+    case CaptionKind::Lyric: return LoadLrcFile(path);
+    case CaptionKind::Text: return LoadTxtFile(path);
+    case CaptionKind::Project: return LoadLpfFile(path);
+    }
+    return false;
 }
 
 void TMainForm::TabSheet1Show()

@@ -165,7 +165,6 @@ void TMainForm::resetPlaylist()
         QSignalBlocker block(ListViewFileList->selectionModel());
         ListViewFileList->clear();
     }
-    CaptionChanged = 0;
     unloadEntry();
 }
 
@@ -297,12 +296,15 @@ void TMainForm::CButtonNewClick()
 
     if (dialog.ForCurrentMp3 && dialog.RadioButton1->isChecked()) {
         const std::string lyric = newLyricPathFor(PlaylistFiles[selected]);
-        if (Status made = createEmptyFile(lyric); !made) {
+        Result<CaptionDocument> made = CaptionDocument::create(lyric, workingScreen(), workingEffects());
+        if (!made) {
             Services.prompts.message(kAppTitle, made.error(), PromptIcon::Error);
             return;
         }
         setEntryImage(ListViewFileList->topLevelItem(selected), 1, kImageCaptions);
-        CaptionFilePath = lyric;
+        // The MP3's entry stays loaded; its captions are the new, empty lyric file.
+        Caption = std::move(made.value());
+        showCaptionRows();
         PageControl1->setCurrentIndex(1);
         RefreshControls();
         return;
@@ -324,9 +326,7 @@ void TMainForm::CButtonNewClick()
         return;
     }
     // The open file stays as it is until the new one exists; the selection below then loads it.
-    const Status made = std::string_view(choice.extension) == ".lpf"
-                            ? writeLpfFile(path, workingScreen(), workingEffects(), {})
-                            : createEmptyFile(path);
+    const Result<CaptionDocument> made = CaptionDocument::create(path, workingScreen(), workingEffects());
     if (!made) {
         Services.prompts.message(kAppTitle, made.error(), PromptIcon::Error);
         return;
@@ -342,11 +342,8 @@ void TMainForm::CButtonNewClick()
 void TMainForm::unloadEntry()
 {
     // Edits belong to the file they were made in; they never move to the next one.
-    CaptionChanged = 0;
-    setCaptionRows({});
-    CaptionFilePath.clear();
-    CaptionEncoding = {};
-    CaptionLines.clear();
+    Caption = {};
+    showCaptionRows();
     PlayState = 0;
     AudioLengthBytes = 0;
     AudioLengthSecs = 0;
@@ -364,11 +361,10 @@ void TMainForm::ListViewFileListSelectItem(QTreeWidgetItem* item, bool selected)
         const EntryLoad load = planEntryLoad(PlaylistFiles[index]);
         setCaptionColumns(load.columns);
         if (!load.captionPath.empty()) {
-            CaptionFilePath = load.captionPath;
-            switch (captionKindOf(CaptionFilePath)) {
-            case CaptionKind::Lyric: LoadLrcFile(CaptionFilePath); break;
-            case CaptionKind::Text: LoadTxtFile(CaptionFilePath); break;
-            case CaptionKind::Project: LoadLpfFile(CaptionFilePath); break;
+            switch (captionKindOf(load.captionPath)) {
+            case CaptionKind::Lyric: LoadLrcFile(load.captionPath); break;
+            case CaptionKind::Text: LoadTxtFile(load.captionPath); break;
+            case CaptionKind::Project: LoadLpfFile(load.captionPath); break;
             }
             PlayState = 1;
             RefreshControls();

@@ -37,13 +37,13 @@ protected:
     void load(const std::string& name, const std::vector<std::string>& lines)
     {
         add(file(name, lines));
-        ASSERT_EQ(form->CaptionFilePath, home() + name);
+        ASSERT_EQ(form->Caption.CaptionFilePath(), home() + name);
     }
     void select(int row) { form->ListView1->setCurrentItem(form->ListView1->topLevelItem(row)); }
     std::vector<std::string> lines()
     {
         std::vector<std::string> utf8;
-        for (const AnsiString& l : form->CaptionLines)
+        for (const AnsiString& l : form->Caption.CaptionLines())
             utf8.push_back(ansiToUtf8Lossy(l));
         return utf8;
     }
@@ -116,7 +116,7 @@ TEST_F(CaptionEditing, CommandsRefuseWithoutAFileOrASelection)
         (form->*c.command)();
         EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{c.refusal});
     }
-    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
     EXPECT_EQ(lines(), (std::vector<std::string>{"a", "b"}));
 }
 
@@ -131,7 +131,7 @@ TEST_F(CaptionEditing, CancelLeavesEverythingAsItWas)
         (form->*c)();
     app.prompts.fileAnswers = {std::nullopt};
     form->EButtonInputClick();
-    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
     EXPECT_EQ(lines(), (std::vector<std::string>{"[00:01.00]one", "[00:02.00]two"}));
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(form->selectedCaptionIndex(), 1);
@@ -157,7 +157,7 @@ TEST_F(CaptionEditing, ProjectAndTextEditsWorkOnWholeSourceLines)
     form->EButtonModifyClick();
     EXPECT_EQ(lines(), (std::vector<std::string>{"ab", "xy", "cd"}));
     EXPECT_EQ(form->selectedCaptionIndex(), 1);
-    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 
     answerCaption("新的", {}, "插入字幕");
     form->EButtonInsertClick();
@@ -186,7 +186,7 @@ TEST_F(CaptionEditing, DeletingTheOnlyProjectLineLeavesNothingSelected)
     ASSERT_EQ(rowTexts(), std::vector<std::string>{"only"});
     form->EButtonDeleteClick();
     EXPECT_EQ(captionRowCount(), 0);
-    EXPECT_TRUE(form->CaptionLines.empty());
+    EXPECT_TRUE(form->Caption.CaptionLines().empty());
     EXPECT_EQ(form->selectedCaptionIndex(), -1);
 
     // Into the empty list a caption is appended.
@@ -227,8 +227,8 @@ TEST_F(CaptionEditing, LyricEditsChangeTheRowAndItsLine)
     EXPECT_EQ(form->selectedCaptionIndex(), 2);
 
     form->EButtonSaveClick();
-    EXPECT_EQ(form->CaptionChanged, 0);
-    EXPECT_EQ(fileLines(form->CaptionFilePath),
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
+    EXPECT_EQ(fileLines(form->Caption.CaptionFilePath()),
               (std::vector<std::string>{"[00:01.00]one", "[00:02.00]two", "new", "[00:10.00]Hello", "[00:05.00]five"}));
 }
 
@@ -253,19 +253,19 @@ TEST_F(CaptionEditing, ImportReplacesTheLinesOfAProjectAndKeepsItsSettings)
     EXPECT_EQ(app.prompts.records.front().text, "文本文件(*.txt);;所有文件(*.*) (*)");
     EXPECT_EQ(lines(), (std::vector<std::string>{"第一幕  开场", "", "尾声"}));
     EXPECT_EQ(rowTexts(), lines());
-    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
     EXPECT_EQ(form->Windows->FontForm->Effects.Align, 3);
 
     // A script that cannot be read is reported by name and changes nothing: the list still shows the
     // lines, which a save writes.
-    form->CaptionChanged = 0;
+    ASSERT_TRUE(form->saveCaptionEdits());
     const std::string shown = home() + "missing.txt", folder = home() + "folder.txt";
     std::filesystem::create_directories(folder);
     for (const std::string& unreadable : {shown, folder}) {
         app.prompts.fileAnswers = {unreadable};
         form->EButtonInputClick();
         EXPECT_THAT(lastMessage(), ::testing::HasSubstr("无法读取 " + unreadable));
-        EXPECT_EQ(form->CaptionChanged, 0);
+        EXPECT_EQ(form->Caption.CaptionChanged(), 0);
         EXPECT_EQ(lines(), (std::vector<std::string>{"第一幕  开场", "", "尾声"}));
         EXPECT_EQ(rowTexts(), lines());
     }
@@ -288,7 +288,7 @@ TEST_F(CaptionEditing, FullTextEditReplacesEveryLine)
     form->EButtonEditClick();
     EXPECT_EQ(lines(), (std::vector<std::string>{"[ti:Song]", "[00:01.00]eins", "[00:04.00]vier"}));
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{"eins", "vier"}));
-    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 
     // The header line gives no row, so row 1 still edits the line that shows it.
     select(1);
@@ -307,9 +307,9 @@ TEST_F(CaptionEditing, FullTextEditWithoutAChangeLeavesTheLinesAsTheyWere)
     };
     load("show.txt", {"x"});
     for (const CaptionLines& c : cases) {
-        form->CaptionLines = c;
+        form->Caption = CaptionDocument(form->Caption.CaptionFilePath(), c);
         form->EButtonEditClick();
-        EXPECT_EQ(form->CaptionLines, c) << ::testing::PrintToString(c);
+        EXPECT_EQ(form->Caption.CaptionLines(), c) << ::testing::PrintToString(c);
         EXPECT_EQ(captionRowCount(), int(c.size()));
     }
 }
@@ -349,22 +349,24 @@ TEST_F(CaptionEditing, SaveWritesByKindAndReportsAFailedWrite)
         SCOPED_TRACE(c.name);
         load(c.name, std::string(c.name).ends_with(".lpf") ? std::vector<std::string>{"[Content]", " a", ""}
                                                          : std::vector<std::string>{" a", "[00:02.00]b"});
-        form->CaptionChanged = 1;
-        const std::string path = form->CaptionFilePath;
-        form->CaptionFilePath = home() + "no/such/" + c.name;
+        select(0);
+        form->EButtonDeleteClick();
+        const std::string path = form->Caption.CaptionFilePath();
+        std::filesystem::remove(path);
+        std::filesystem::create_directories(path + "/taken"); // a folder in the file's place
         app.prompts.records.clear();
         form->EButtonSaveClick();
         EXPECT_EQ(app.prompts.records.size(), 1u);
-        EXPECT_EQ(form->CaptionChanged, 1);
+        EXPECT_THAT(lastMessage(), ::testing::HasSubstr("无法写入 " + path));
+        EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 
-        form->CaptionFilePath = path;
-        std::filesystem::remove(path);
+        std::filesystem::remove_all(path);
         form->EButtonSaveClick();
-        EXPECT_EQ(form->CaptionChanged, 0);
+        EXPECT_EQ(form->Caption.CaptionChanged(), 0);
         CaptionLines reread = std::string(c.name).ends_with(".lpf") ? readLpfFile(path)->lines
                               : std::string(c.name).ends_with(".lrc") ? readLrcFile(path).value()
                                                                      : readTxtFile(path).value();
-        EXPECT_EQ(reread, form->CaptionLines);
+        EXPECT_EQ(reread, form->Caption.CaptionLines());
     }
 }
 
@@ -427,7 +429,7 @@ TEST_F(CaptionEditing, EveryEditChangesTheLineItsRowShows)
                 };
                 const CaptionRows shown = form->captionRows();
                 form->EButtonSaveClick();
-                const std::string path = form->CaptionFilePath;
+                const std::string path = form->Caption.CaptionFilePath();
                 EXPECT_EQ(seen(lyric ? FillLrcRows(readLrcFile(path).value())
                                      : FillTxtRows(readTxtFile(path).value(), 0, 2)),
                           seen(shown));
@@ -500,7 +502,7 @@ TEST_F(CaptionEditing, TextAGbkFileCannotHoldIsRefusedNamingTheCharacters)
                   std::string::npos)
             << lastMessage();
         EXPECT_EQ(lines(), std::vector<std::string>{"a"});
-        EXPECT_EQ(form->CaptionChanged, 0);
+        EXPECT_EQ(form->Caption.CaptionChanged(), 0);
     }
 
     // A UTF-8 file holds them and saves them as typed.
@@ -551,7 +553,7 @@ TEST_F(TimeRecording, StepsAndClicksStampThePlayTime)
     form->StepCaption(1);
     EXPECT_EQ(form->captionRow(1).key, "[01:05.00]");
     EXPECT_EQ(lines()[1], "[01:05.00]two");
-    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 
     playTo(70);
     select(0);
@@ -572,7 +574,7 @@ TEST_F(TimeRecording, StepsAndClicksStampThePlayTime)
     EXPECT_EQ(form->captionRow(2).key, "");
 
     form->EButtonSaveClick();
-    const CaptionRows reread = FillLrcRows(readLrcFile(form->CaptionFilePath).value());
+    const CaptionRows reread = FillLrcRows(readLrcFile(form->Caption.CaptionFilePath()).value());
     EXPECT_EQ(reread[0].key, "[01:10.00]");
     EXPECT_EQ(reread[1].key, "[01:05.00]");
 }
@@ -610,12 +612,12 @@ TEST_F(TimeRecording, TheEndOfTheAudioAndClosingTheWindowEndTheRecording)
 TEST_F(CaptionEditing, LeavingTheEditPageSavesOrThrowsAwayTheEdits)
 {
     load("show.txt", {"a", "b"});
-    const std::string path = form->CaptionFilePath;
+    const std::string path = form->Caption.CaptionFilePath();
     showPage(1);
     auto edit = [&] {
         select(0);
         form->EButtonDeleteClick();
-        ASSERT_EQ(form->CaptionChanged, 1);
+        ASSERT_EQ(form->Caption.CaptionChanged(), 1);
     };
 
     edit();
@@ -626,22 +628,23 @@ TEST_F(CaptionEditing, LeavingTheEditPageSavesOrThrowsAwayTheEdits)
     EXPECT_EQ(app.prompts.records.back().title, "询问");
     EXPECT_EQ(lines(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(rowTexts(), lines());
-    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
 
     showPage(1);
     edit();
     showPage(0); // yes
     EXPECT_EQ(fileLines(path), std::vector<std::string>{"b"});
-    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
 
     // A failed write is reported and the edits stay pending.
     showPage(1);
-    form->CaptionChanged = 1;
-    form->CaptionFilePath = home() + "no/such/show.txt";
+    edit();
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/taken"); // a folder in the file's place
     app.prompts.records.clear();
     showPage(0);
     EXPECT_EQ(app.prompts.records.size(), 2u);
-    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 
     // So does a text file that can no longer be read back when the edits are thrown away.
     showPage(1);
@@ -649,10 +652,11 @@ TEST_F(CaptionEditing, LeavingTheEditPageSavesOrThrowsAwayTheEdits)
     app.prompts.messageAnswers = {PromptAnswer::No};
     showPage(0);
     EXPECT_EQ(app.prompts.records.size(), 2u);
-    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 
     // Unchanged: no question.
-    form->CaptionChanged = 0;
+    std::filesystem::remove_all(path);
+    ASSERT_TRUE(form->saveCaptionEdits());
     showPage(1);
     app.prompts.records.clear();
     showPage(0);
@@ -679,11 +683,11 @@ TEST_F(CaptionEditing, PendingEditsAreSettledOnEveryWayOutOfTheirFile)
             add(b);
             form->PlaylistChanged = 0;
             form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(0));
-            ASSERT_EQ(form->CaptionFilePath, a);
+            ASSERT_EQ(form->Caption.CaptionFilePath(), a);
             showPage(1);
             select(0);
             form->EButtonDeleteClick();
-            ASSERT_EQ(form->CaptionChanged, 1);
+            ASSERT_EQ(form->Caption.CaptionChanged(), 1);
             if (way == Way::Tab || way == Way::PlayModeNext) {
                 form->CButtonPlayClick(); // F1 works from the edit page
                 ASSERT_EQ(form->PlayState, 2);
@@ -714,10 +718,10 @@ TEST_F(CaptionEditing, PendingEditsAreSettledOnEveryWayOutOfTheirFile)
             EXPECT_EQ(readBytes(b), bStored);
             EXPECT_EQ(readBytes(list), listStored);
             if (way != Way::Close && way != Way::New) {
-                EXPECT_EQ(form->CaptionFilePath, b);
+                EXPECT_EQ(form->Caption.CaptionFilePath(), b);
                 EXPECT_EQ(rowTexts(), std::vector<std::string>{"b1"});
             }
-            EXPECT_EQ(form->CaptionChanged, 0);
+            EXPECT_EQ(form->Caption.CaptionChanged(), 0);
             form->CButtonStopClick();
         }
 }
@@ -756,8 +760,8 @@ TEST_F(CaptionEditing, EditsWhoseSaveFailsKeepTheirFileOpen)
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{a, b}));
         EXPECT_EQ(form->selectedEntryIndex(), 0);
-        EXPECT_EQ(form->CaptionFilePath, a);
-        EXPECT_EQ(form->CaptionChanged, 1);
+        EXPECT_EQ(form->Caption.CaptionFilePath(), a);
+        EXPECT_EQ(form->Caption.CaptionChanged(), 1);
         EXPECT_EQ(rowTexts(), std::vector<std::string>{"a2"});
         EXPECT_EQ(readBytes(b), "b1\r\n");
     }
@@ -830,8 +834,8 @@ TEST_F(CaptionEditing, AnAnswerIsAppliedWhilePlaybackRunsAndToldWhenItsFileWasLe
             app.prompts.messageAnswers = {PromptAnswer::No};
             form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
             form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(0));
-            ASSERT_EQ(form->CaptionFilePath, a);
-            ASSERT_EQ(form->CaptionChanged, 0);
+            ASSERT_EQ(form->Caption.CaptionFilePath(), a);
+            ASSERT_EQ(form->Caption.CaptionChanged(), 0);
             showPage(1);
             select(0);
             app.prompts.records.clear();
@@ -843,12 +847,12 @@ TEST_F(CaptionEditing, AnAnswerIsAppliedWhilePlaybackRunsAndToldWhenItsFileWasLe
                 EXPECT_THAT(lastMessage(), ::testing::HasSubstr("修改没有执行"));
                 EXPECT_THAT(lastMessage(), ::testing::HasSubstr(a));
                 EXPECT_THAT(lastMessage(), ::testing::HasSubstr(event.told));
-                EXPECT_EQ(form->CaptionChanged, 0);
-                EXPECT_EQ(rowTexts(), std::vector<std::string>{form->CaptionFilePath == a ? "a1" : "b1"});
+                EXPECT_EQ(form->Caption.CaptionChanged(), 0);
+                EXPECT_EQ(rowTexts(), std::vector<std::string>{form->Caption.CaptionFilePath() == a ? "a1" : "b1"});
             } else {
                 EXPECT_EQ(rowTexts(), c.applied);
                 EXPECT_EQ(lines(), c.applied);
-                EXPECT_EQ(form->CaptionChanged, 1);
+                EXPECT_EQ(form->Caption.CaptionChanged(), 1);
             }
             EXPECT_EQ(readBytes(a), "a1\r\n");
             EXPECT_EQ(readBytes(b), "b1\r\n");

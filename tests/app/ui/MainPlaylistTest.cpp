@@ -81,7 +81,7 @@ TEST_F(PlaylistCommands, SelectingAnEntryLoadsByItsKind)
         SCOPED_TRACE(c.name);
         const size_t opened = audio.calls.size();
         form->forceSelectEntry(static_cast<int>(i));
-        EXPECT_EQ(form->CaptionFilePath, *c.caption ? home() + c.caption : "");
+        EXPECT_EQ(form->Caption.CaptionFilePath(), *c.caption ? home() + c.caption : "");
         EXPECT_EQ(form->AudioFilePath, *c.audio ? home() + c.audio : "");
         EXPECT_EQ(captionRowCount(), c.rows);
         EXPECT_EQ(form->PlayState, c.playState);
@@ -104,7 +104,7 @@ TEST_F(PlaylistCommands, OfflineDialogKeepsTheCaptionRowUnselected)
 {
     windows->tuojiForm->show();
     add(file("a.txt", {"one"}));
-    EXPECT_EQ(form->CaptionFilePath, home() + "a.txt");
+    EXPECT_EQ(form->Caption.CaptionFilePath(), home() + "a.txt");
     EXPECT_EQ(form->selectedCaptionIndex(), -1);
 }
 
@@ -131,7 +131,7 @@ TEST_F(PlaylistCommands, OpenReadsTheExistingKnownFilesAndLoadsTheFirst)
     EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{a, b}));
     EXPECT_EQ(form->windowTitle(), QString::fromStdString("Tellura -- [" + home() + "show.lft]"));
     EXPECT_EQ(form->selectedEntryIndex(), 0);
-    EXPECT_EQ(form->CaptionFilePath, a);
+    EXPECT_EQ(form->Caption.CaptionFilePath(), a);
     // A plain save goes back to the same file without a dialog.
     form->MenuSaveClick();
     EXPECT_EQ(readBytes(home() + "show.lft"), a + "\r\n" + b + "\r\n");
@@ -184,7 +184,7 @@ TEST_F(PlaylistCommands, NewAsksToSaveAChangedPlaylist)
     EXPECT_TRUE(form->PlaylistFiles.empty());
     EXPECT_EQ(entries(), 0);
     EXPECT_EQ(captionRowCount(), 0);
-    EXPECT_TRUE(form->CaptionFilePath.empty());
+    EXPECT_TRUE(form->Caption.CaptionFilePath().empty());
     EXPECT_EQ(form->PlayState, 0);
     EXPECT_TRUE(form->PlaylistPath.empty());
 }
@@ -196,7 +196,7 @@ TEST_F(PlaylistCommands, AFileNameTheListCannotHoldIsRefusedWhenAdded)
     EXPECT_TRUE(form->PlaylistFiles.empty());
     EXPECT_EQ(app.prompts.messageTexts(),
               std::vector<std::string>{"播放列表无法保存这个文件名，请改名后再添加：" + korean});
-    EXPECT_TRUE(form->CaptionFilePath.empty());
+    EXPECT_TRUE(form->Caption.CaptionFilePath().empty());
 
     // A list read as UTF-8 holds any name.
     const std::string song = file("晨光.txt", {"y"});
@@ -230,7 +230,7 @@ TEST_F(PlaylistCommands, AddRemoveAndMove)
     add(b);
     add(c);
     EXPECT_EQ(form->selectedEntryIndex(), 2);
-    EXPECT_EQ(form->CaptionFilePath, c);
+    EXPECT_EQ(form->Caption.CaptionFilePath(), c);
     EXPECT_EQ(form->PlaylistChanged, 1);
     form->PlaylistChanged = 0;
 
@@ -240,7 +240,7 @@ TEST_F(PlaylistCommands, AddRemoveAndMove)
     form->MPopUpClick();
     EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{a, c, b}));
     EXPECT_EQ(form->selectedEntryIndex(), 1);
-    EXPECT_EQ(form->CaptionFilePath, c);
+    EXPECT_EQ(form->Caption.CaptionFilePath(), c);
     EXPECT_EQ(form->ListViewFileList->topLevelItem(1)->text(0), "c.txt");
     EXPECT_EQ(form->PlaylistChanged, 0);
     form->PlayState = 2;
@@ -264,14 +264,14 @@ TEST_F(PlaylistCommands, RemovingTheSelectedEntryUnloadsItsFile)
     add(t2);
     add(b);
     form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
-    ASSERT_EQ(form->CaptionFilePath, t2);
+    ASSERT_EQ(form->Caption.CaptionFilePath(), t2);
     form->PageControl1->setCurrentIndex(1);
     form->ListView1->setCurrentItem(form->ListView1->topLevelItem(0));
     form->EButtonDeleteClick();
     std::filesystem::remove(t2);
     std::filesystem::create_directories(t2 + "/taken");
     form->PageControl1->setCurrentIndex(0); // its save fails: the edit stays pending
-    ASSERT_EQ(form->CaptionChanged, 1);
+    ASSERT_EQ(form->Caption.CaptionChanged(), 1);
     app.prompts.messageAnswers = {PromptAnswer::Yes};
     form->CButtonDelClick();
     EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{t, t2, b})) << "a failed save keeps the entry";
@@ -281,14 +281,14 @@ TEST_F(PlaylistCommands, RemovingTheSelectedEntryUnloadsItsFile)
     form->CButtonDelClick();
     EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{t, b}));
     EXPECT_EQ(form->selectedEntryIndex(), -1);
-    EXPECT_EQ(form->CaptionFilePath, "");
+    EXPECT_EQ(form->Caption.CaptionFilePath(), "");
     EXPECT_EQ(captionRowCount(), 0);
-    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
     EXPECT_EQ(form->PlayState, 0);
     EXPECT_FALSE(form->CButtonPlay->isEnabled());
 
     form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
-    EXPECT_EQ(form->CaptionFilePath, b);
+    EXPECT_EQ(form->Caption.CaptionFilePath(), b);
     EXPECT_EQ(rowText(0), "b");
 }
 
@@ -312,8 +312,8 @@ TEST_F(PlaylistCommands, ANewCaptionFileThatCannotBeWrittenLeavesTheOpenOneAsItW
         ASSERT_FALSE(app.prompts.messageTexts().empty());
         EXPECT_EQ(app.prompts.messageTexts().back(), "无法写入 " + home() + "no/such/" + c.written + "：文件夹不存在");
         EXPECT_EQ(form->PlaylistFiles, std::vector<std::string>{b});
-        EXPECT_EQ(form->CaptionFilePath, b);
-        EXPECT_EQ(form->CaptionLines, (CaptionLines{"one", "two", "three"}));
+        EXPECT_EQ(form->Caption.CaptionFilePath(), b);
+        EXPECT_EQ(form->Caption.CaptionLines(), (CaptionLines{"one", "two", "three"}));
         EXPECT_EQ(captionRowCount(), 3);
     }
     app.prompts.modalScript = [](QDialog& d) {
@@ -339,7 +339,7 @@ TEST_F(PlaylistCommands, NewCaptionFileForTheSelectedMp3)
     EXPECT_TRUE(std::filesystem::exists(home() + "Song.lrc"));
     EXPECT_EQ(std::filesystem::file_size(home() + "Song.lrc"), 0u);
     EXPECT_EQ(images(0), (std::vector<int>{1, 3, 4}));
-    EXPECT_EQ(form->CaptionFilePath, home() + "Song.lrc");
+    EXPECT_EQ(form->Caption.CaptionFilePath(), home() + "Song.lrc");
     EXPECT_EQ(form->PageControl1->currentIndex(), 1);
     EXPECT_EQ(entries(), 1);
 }
@@ -368,7 +368,7 @@ TEST_F(PlaylistCommands, NewStandaloneCaptionFiles)
         EXPECT_EQ(form->PlaylistFiles.back(), home() + c.written);
         EXPECT_EQ(images(entry), c.images);
         EXPECT_EQ(form->selectedEntryIndex(), entry);
-        EXPECT_EQ(form->CaptionFilePath, home() + c.written);
+        EXPECT_EQ(form->Caption.CaptionFilePath(), home() + c.written);
         ++entry;
     }
     EXPECT_EQ(readLpfFile(home() + "show.lpf").ok(), true);
