@@ -22,14 +22,15 @@ std::string errorOf(const Result<T>& result)
     return result.ok() ? std::string() : result.error();
 }
 
-// The ways a file operation fails for anyone, root included.
-enum class Fault { MissingFolder, FolderInItsPlace, DiskFull };
+// The ways a file operation fails: for anyone, root included, and by file modes for an ordinary user.
+enum class Fault { MissingFolder, FolderInItsPlace, DiskFull, ReadOnlyFolder };
 const char* nameOf(Fault f)
 {
     switch (f) {
     case Fault::MissingFolder: return "missing folder";
     case Fault::FolderInItsPlace: return "unwritable: a folder in its place";
     case Fault::DiskFull: return "disk full";
+    case Fault::ReadOnlyFolder: return "a folder of mode 555";
     }
     return "";
 }
@@ -122,13 +123,21 @@ TEST_F(CaptionDocumentTest, FailureMessagesNameTheFileAndTheReason)
                 HasSubstr("无法读取 " + folder.file("gone.txt") + "：文件不存在"));
     EXPECT_THAT(CaptionDocument::read(folder.file("gone.lrc"), {}).error(),
                 HasSubstr("无法读取 " + folder.file("gone.lrc") + "：文件不存在"));
+    if (geteuid() != 0) {
+        const std::string locked = folder.touch("locked.txt", "x\r\n");
+        fs::permissions(locked, fs::perms::none);
+        EXPECT_THAT(document.importScript(locked).error(), HasSubstr("无法读取 " + locked + "：没有权限"));
+        EXPECT_THAT(CaptionDocument::read(locked, {}).error(), HasSubstr("无法读取 " + locked + "：没有权限"));
+    }
 }
 
 TEST_F(CaptionDocumentTest, ASaveThatFailsKeepsTheEditsAndTheFile)
 {
     for (const char* name : {"show.txt", "song.lrc", "show.lpf"})
-        for (Fault fault : {Fault::MissingFolder, Fault::FolderInItsPlace, Fault::DiskFull}) {
+        for (Fault fault : {Fault::MissingFolder, Fault::FolderInItsPlace, Fault::DiskFull, Fault::ReadOnlyFolder}) {
             SCOPED_TRACE(std::string(name) + ": " + nameOf(fault));
+            if (fault == Fault::ReadOnlyFolder && geteuid() == 0)
+                continue; // modes bind no one but an ordinary user
             const fs::path dir = folder.file("d");
             fs::create_directories(dir);
             const std::string path = (dir / name).string();
@@ -153,12 +162,17 @@ TEST_F(CaptionDocumentTest, ASaveThatFailsKeepsTheEditsAndTheFile)
                 saved = document.save(screen, effect);
                 break;
             }
+            case Fault::ReadOnlyFolder:
+                fs::permissions(dir, fs::perms(0555));
+                saved = document.save(screen, effect);
+                fs::permissions(dir, fs::perms(0755));
+                break;
             }
             ASSERT_FALSE(saved.ok());
             EXPECT_THAT(saved.error(), HasSubstr("无法写入 " + path + "："));
             EXPECT_TRUE(document == before);
             EXPECT_TRUE(document.CaptionChanged());
-            if (fault == Fault::DiskFull) {
+            if (fault == Fault::DiskFull || fault == Fault::ReadOnlyFolder) {
                 EXPECT_EQ(readBytes(path), stored) << "the file on disk is kept whole";
             }
             fs::remove_all(dir);

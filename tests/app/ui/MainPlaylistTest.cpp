@@ -307,14 +307,23 @@ TEST_F(PlaylistCommands, ANewCaptionFileThatCannotBeWrittenLeavesTheOpenOneAsItW
             d.findChild<QRadioButton*>(c.type)->setChecked(true);
             return int(QDialog::Accepted);
         };
-        app.prompts.fileAnswers = {home() + "no/such/new"};
-        form->CButtonNewClick();
-        ASSERT_FALSE(app.prompts.messageTexts().empty());
-        EXPECT_EQ(app.prompts.messageTexts().back(), "无法写入 " + home() + "no/such/" + c.written + "：文件夹不存在");
-        EXPECT_EQ(form->PlaylistFiles, std::vector<std::string>{b});
-        EXPECT_EQ(form->Caption.CaptionFilePath(), b);
-        EXPECT_EQ(form->Caption.CaptionLines(), (CaptionLines{"one", "two", "three"}));
-        EXPECT_EQ(captionRowCount(), 3);
+        // A missing folder fails for anyone; a folder of mode 555 only for an ordinary user.
+        std::vector<std::pair<std::string, std::string>> folders = {{"no/such/", "文件夹不存在"}};
+        if (geteuid() != 0) {
+            std::filesystem::create_directories(home() + "locked");
+            std::filesystem::permissions(home() + "locked", std::filesystem::perms(0555));
+            folders.push_back({"locked/", "没有权限"});
+        }
+        for (const auto& [folder, reason] : folders) {
+            app.prompts.fileAnswers = {home() + folder + "new"};
+            form->CButtonNewClick();
+            ASSERT_FALSE(app.prompts.messageTexts().empty());
+            EXPECT_EQ(app.prompts.messageTexts().back(), "无法写入 " + home() + folder + c.written + "：" + reason);
+            EXPECT_EQ(form->PlaylistFiles, std::vector<std::string>{b});
+            EXPECT_EQ(form->Caption.CaptionFilePath(), b);
+            EXPECT_EQ(form->Caption.CaptionLines(), (CaptionLines{"one", "two", "three"}));
+            EXPECT_EQ(captionRowCount(), 3);
+        }
     }
     app.prompts.modalScript = [](QDialog& d) {
         d.findChild<QLineEdit*>("Edit1")->setText("uno");
