@@ -280,9 +280,6 @@ void TMainForm::CButtonNewClick()
 {
     if (Connected)
         MenuSentClick();
-    // The new file replaces the open one; its edits are settled first.
-    if (!settleCaptionEdits(false))
-        return;
     const int selected = selectedEntryIndex();
     std::optional<PlaylistItem> item;
     if (selected >= 0)
@@ -295,6 +292,9 @@ void TMainForm::CButtonNewClick()
         return;
 
     if (dialog.ForCurrentMp3 && dialog.RadioButton1->isChecked()) {
+        // The MP3's entry stays loaded; its captions become the new, empty lyric file.
+        if (!settleCaptionEdits(false))
+            return;
         const std::string lyric = newLyricPathFor(PlaylistFiles[selected]);
         Result<CaptionDocument> made = CaptionDocument::create(lyric, workingScreen(), workingEffects());
         if (!made) {
@@ -302,7 +302,6 @@ void TMainForm::CButtonNewClick()
             return;
         }
         setEntryImage(ListViewFileList->topLevelItem(selected), 1, kImageCaptions);
-        // The MP3's entry stays loaded; its captions are the new, empty lyric file.
         Caption = std::move(made.value());
         showCaptionRows();
         PageControl1->setCurrentIndex(1);
@@ -325,7 +324,8 @@ void TMainForm::CButtonNewClick()
         Services.prompts.message("信息", *refusal, PromptIcon::Information);
         return;
     }
-    // The open file stays as it is until the new one exists; the selection below then loads it.
+    // The open file stays as it is until the new one exists; selecting its entry then leaves the open
+    // file through the save question, and a save that fails keeps it open.
     const Result<CaptionDocument> made = CaptionDocument::create(path, workingScreen(), workingEffects());
     if (!made) {
         Services.prompts.message(kAppTitle, made.error(), PromptIcon::Error);
@@ -334,8 +334,10 @@ void TMainForm::CButtonNewClick()
     PlaylistFiles.push_back(path);
     PlaylistChanged = 1;
     appendEntryItem(path);
-    selectEntry(static_cast<int>(PlaylistFiles.size()) - 1);
-    PageControl1->setCurrentIndex(1);
+    const int added = static_cast<int>(PlaylistFiles.size()) - 1;
+    selectEntry(added);
+    if (selectedEntryIndex() == added)
+        PageControl1->setCurrentIndex(1);
     RefreshControls();
 }
 

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -742,7 +743,18 @@ TEST_F(CaptionEditing, EditsWhoseSaveFailsKeepTheirFileOpen)
         {"another entry", [&] { form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1)); }},
         {"remove", [&] { form->CButtonDelClick(); }},
         {"move down", [&] { form->MPopDownClick(); }},
-        {"new caption file", [&] { form->CButtonNewClick(); }},
+        {"new caption file",
+         [&] {
+             app.prompts.modalScript = [](QDialog& d) {
+                 d.findChild<QRadioButton*>("RadioButtonType1")->setChecked(true);
+                 return int(QDialog::Accepted);
+             };
+             app.prompts.fileAnswers = {home() + "new.txt"};
+             form->CButtonNewClick();
+             app.prompts.modalScript = {};
+             EXPECT_EQ(form->PlaylistFiles.size(), 3u) << "the new file gets its entry, not the selection";
+             EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+         }},
         {"退出", [&] { form->MenuExit->trigger(); }},
         {"the close box",
          [&] {
@@ -758,7 +770,9 @@ TEST_F(CaptionEditing, EditsWhoseSaveFailsKeepTheirFileOpen)
         leave();
         EXPECT_THAT(lastMessage(), ::testing::HasSubstr("无法写入 " + a));
         EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{a, b}));
+        ASSERT_GE(form->PlaylistFiles.size(), 2u);
+        EXPECT_EQ(form->PlaylistFiles[0], a);
+        EXPECT_EQ(form->PlaylistFiles[1], b);
         EXPECT_EQ(form->selectedEntryIndex(), 0);
         EXPECT_EQ(form->Caption.CaptionFilePath(), a);
         EXPECT_EQ(form->Caption.CaptionChanged(), 1);
