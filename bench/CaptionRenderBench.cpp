@@ -37,9 +37,7 @@ void renderCaption(benchmark::State& state, int width, int height, int sizeMode)
     previews[0].resize(width, height);
     CaptionRenderer renderer(screens, effects, {frames, previews, previewVisible}, led, prompts, text);
 
-    std::vector<AnsiString> lines;
-    for (const char* l : kLines)
-        lines.push_back(utf8ToAnsiLossy(l));
+    const std::vector<std::string> lines(std::begin(kLines), std::end(kLines));
     const long creationsBefore = text.fontCreations();
     size_t i = 0;
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 // one-thread send-and-wait loop sends the same datagrams to simulated cards of its own in the same run;
 // the frame's median is printed beside the loop's as a ratio.
 
+#include "PlainSendAndWait.h"
 #include "cardsim/CardSim.h"
 #include "cardsim/Loopback.h"
 #include "cards/CardNet.h"
@@ -64,6 +65,8 @@ public:
         CardNetConfig& config = loopback.net;
         // The moment the worker sees the frame's last switch answered; the timing thread is woken only then.
         config.pause = [this, blindSleeps](ScreenLink& link, int ms) {
+            if (workerTid_ == 0 && link.ExpectedReply == ReplyCode::Switched) // only the worker switches
+                workerTid_ = static_cast<long>(::gettid());
             if (blindSleeps)
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             else
@@ -144,8 +147,11 @@ public:
     }
 
     TLedThread& led() { return *led_; }
+    // The thread that waits for the acknowledgements: the worker's, once a frame went out.
+    long workerTid() const { return workerTid_; }
 
 private:
+    std::atomic<long> workerTid_{0};
     CardTables tables_;
     std::unique_ptr<CardNet> net_;
     std::unique_ptr<cardsim::CardSim> sim_;
@@ -169,91 +175,6 @@ double reportMedian(benchmark::State& state, std::vector<double>& samplesMs)
     return samplesMs[samplesMs.size() / 2];
 }
 
-// What the link's frame costs without the program around it: one thread, one plain socket, the same
-// datagrams (the frame encoded as the worker encodes it, four full packets per plane, then the switch)
-// sent to the same simulated cards, each answer awaited before the next datagram goes out.
-class PlainSendAndWait {
-public:
-    explicit PlainSendAndWait(int cards) : cards_(cards)
-    {
-        cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.5");
-        sim_ = std::make_unique<cardsim::CardSim>(loopback.sim);
-        for (int k = 0; k < cards; ++k) {
-            cardsim::CardConfig c;
-            c.mac = cardMac(k);
-            sim_->addCard(c);
-        }
-        ok_ = static_cast<bool>(sim_->start());
-        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(loopback.net.hostPorts[0]);
-        inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-        ok_ = ok_ && fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
-        card_.sin_family = AF_INET;
-        card_.sin_port = htons(loopback.sim.cardPorts[0]);
-        inet_pton(AF_INET, "127.0.0.5", &card_.sin_addr);
-    }
-    ~PlainSendAndWait()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-    bool ok() const { return ok_; }
-
-    std::chrono::nanoseconds sendFrame(int seed)
-    {
-        sim_->clearReceived();
-        const auto start = Clock::now();
-        const Bitmap frame = picture(seed);
-        encodeSyncPlanes(frame, 16, ColourMode::Dual, *area_);
-        // The size words over the first red bytes, as the worker places them: width div 8, then height.
-        const uint8_t sizeWords[4] = {static_cast<uint8_t>(frame.width() / 8), 0, static_cast<uint8_t>(frame.height()), 0};
-        std::copy(std::begin(sizeWords), std::end(sizeWords), area_->red());
-        for (int k = 0; k < cards_ && ok_; ++k) {
-            const Mac mac = cardMac(k);
-            for (uint16_t plane = 0; plane < 2; ++plane)
-                for (uint16_t p = 0; p < 4; ++p) {
-                    const uint8_t seq = seq_++;
-                    const size_t n = packet_.frameData(
-                        mac, static_cast<uint16_t>(plane * 50 + p * 4), 1024,
-                        std::span<const uint8_t>(area_->bytes.data() + plane * kPlaneBytes + p * 1024u, 1024), seq);
-                    ok_ = ok_ && sendAndWait(n, 14, seq);
-                }
-            const uint8_t seq = seq_++;
-            ok_ = ok_ && sendAndWait(packet_.switchBuffer(mac, 0, 1, 0, 256, seq), 10, seq);
-        }
-        return Clock::now() - start;
-    }
-
-private:
-    // Sends the packet and reads replies until one carries seq at seqAt; false after a second of silence.
-    bool sendAndWait(size_t length, size_t seqAt, uint8_t seq)
-    {
-        if (::sendto(fd_, packet_.bytes.data(), length, 0, reinterpret_cast<const sockaddr*>(&card_), sizeof card_) < 0)
-            return false;
-        uint8_t reply[2048];
-        for (;;) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 1000) <= 0)
-                return false;
-            const ssize_t n = ::recv(fd_, reply, sizeof reply, 0);
-            if (n > static_cast<ssize_t>(seqAt) && reply[seqAt] == seq)
-                return true;
-        }
-    }
-
-    int cards_;
-    std::unique_ptr<cardsim::CardSim> sim_;
-    int fd_ = -1;
-    sockaddr_in card_{};
-    PacketBuffer packet_;
-    std::unique_ptr<PlaneArea> area_ = std::make_unique<PlaneArea>();
-    uint8_t seq_ = 0;
-    bool ok_ = false;
-};
-
 // Hand-over to the acknowledged switch; args: cards, blind sleeps (0 or 1). Without blind sleeps every frame
 // follows one frame of the plain loop to as many cards of their own, so that both see the same load.
 void BM_FrameToSwitch(benchmark::State& state)
@@ -261,7 +182,7 @@ void BM_FrameToSwitch(benchmark::State& state)
     const int cards = static_cast<int>(state.range(0));
     const bool blind = state.range(1) != 0;
     OpenLink link(cards, blind);
-    std::unique_ptr<PlainSendAndWait> plain = blind ? nullptr : std::make_unique<PlainSendAndWait>(cards);
+    std::unique_ptr<PlainSendAndWait> plain = blind ? nullptr : std::make_unique<PlainSendAndWait>(cards, cardMac);
     if (!link.ok() || (plain && !plain->ok())) {
         state.SkipWithError("simulated cards did not answer");
         return;
@@ -270,7 +191,7 @@ void BM_FrameToSwitch(benchmark::State& state)
     int seed = 0;
     for (auto _ : state) {
         if (plain) {
-            baseline.push_back(std::chrono::duration<double, std::milli>(plain->sendFrame(seed)).count());
+            baseline.push_back(std::chrono::duration<double, std::milli>(plain->sendFrame(picture(seed))).count());
             if (!plain->ok()) {
                 state.SkipWithError("the plain loop's datagram was not answered");
                 return;
@@ -292,6 +213,39 @@ void BM_FrameToSwitch(benchmark::State& state)
         state.counters["plain_median_ms"] = plainMedian;
         state.counters["ratio_to_plain"] = median / plainMedian;
     }
+}
+
+// For bench/link-syscalls, which runs it under strace and counts each thread's system calls: frames to
+// the link's cards, then the same frames through the plain loop, on threads it names in its counters.
+void BM_SyscallsPerDatagram(benchmark::State& state)
+{
+    const int cards = static_cast<int>(state.range(0));
+    constexpr int kFrames = 20;
+    constexpr int kDatagramsPerCard = 9; // four full packets per plane, then the switch
+    OpenLink link(cards, false);
+    PlainSendAndWait plain(cards, cardMac);
+    if (!link.ok() || !plain.ok()) {
+        state.SkipWithError("simulated cards did not answer");
+        return;
+    }
+    long plainTid = 0;
+    for (auto _ : state) {
+        for (int f = 0; f < kFrames && link.ok(); ++f)
+            link.sendFrame(f);
+        // A thread of its own, so that its count holds nothing of the set-up.
+        std::thread([&] {
+            plainTid = static_cast<long>(::gettid());
+            for (int f = 0; f < kFrames && plain.ok(); ++f)
+                plain.sendFrame(picture(f));
+        }).join();
+    }
+    if (!link.ok() || !plain.ok()) {
+        state.SkipWithError("a datagram was not answered");
+        return;
+    }
+    state.counters["worker_tid"] = static_cast<double>(link.workerTid());
+    state.counters["plain_tid"] = static_cast<double>(plainTid);
+    state.counters["datagrams"] = static_cast<double>(state.iterations()) * kFrames * cards * kDatagramsPerCard;
 }
 
 // CPU time of the whole process (worker, listener, simulated cards) while the link is open and idle.
@@ -327,6 +281,7 @@ void BM_EncodeDualColour256x32(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_EncodeDualColour256x32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyscallsPerDatagram)->ArgName("cards")->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleOpenLinkCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameToSwitch)
     ->ArgNames({"cards", "blind"})

@@ -21,4 +21,7 @@ set(CPACK_STRIP_FILES ON)
 # Chinese texts, the two fonts the caption faces map to and the fallback face of the rarest GBK characters.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-arphic-uming, fonts-wqy-zenhei, fonts-wqy-microhei")
+# Chinese is typed through an input method: ibus's Qt 6 plugin ships with Qt's GUI library, fcitx5's does
+# not, and fcitx5 itself only recommends it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx5-frontend-qt6")
 include(CPack)

@@ -67,8 +67,6 @@ const CaptionRow* CaptionDocument::row(int index) const
     return index >= 0 && index < static_cast<int>(rows_.size()) ? &rows_[static_cast<size_t>(index)] : nullptr;
 }
 
-std::string CaptionDocument::shownText(const AnsiString& line) const { return captionLineText(encoding_, line); }
-
 void CaptionDocument::rebuildRows()
 {
     EffectSettings effect;
@@ -77,10 +75,9 @@ void CaptionDocument::rebuildRows()
     rows_ = buildCaptionRows(path_, lines_, effect);
 }
 
-void CaptionDocument::changed(::CaptionLines lines, TextEncoding encoding)
+void CaptionDocument::changed(::CaptionLines lines)
 {
     lines_ = std::move(lines);
-    encoding_ = std::move(encoding);
     rebuildRows();
     changed_ = true;
     revision_ = nextRevision();
@@ -95,19 +92,15 @@ void CaptionDocument::layOut(Paragraphs paragraphs)
         revision_ = nextRevision();
 }
 
-std::optional<AnsiString> CaptionDocument::lineOfTyped(TextEncoding& encoding, const std::string& typed,
-                                                      std::string& lacking) const
+std::string CaptionDocument::refusalOf(const std::vector<std::string>& texts) const
 {
-    std::optional<AnsiString> line = captionLineOf(encoding, typed);
-    if (!line)
-        lacking += charactersGbkLacks(typed);
-    return line;
-}
-
-// A "?" saved in place of a character the file cannot hold would be lost work.
-Status CaptionDocument::lacking(const std::string& characters) const
-{
-    return refused(path_, "文件无法保存这些字符：" + charactersGbkLacks(characters));
+    std::string lacking;
+    for (const std::string& text : texts)
+        if (std::find(lines_.begin(), lines_.end(), text) == lines_.end())
+            lacking += charactersNotHeld(encoding_, text);
+    if (lacking.empty())
+        return {};
+    return "字幕文件 " + path_ + " 无法保存这些字符：" + charactersGbkLacks(lacking);
 }
 
 Result<std::optional<int>> CaptionDocument::insert(int selectedRow, const std::string& typed)
@@ -115,14 +108,11 @@ Result<std::optional<int>> CaptionDocument::insert(int selectedRow, const std::s
     using R = Result<std::optional<int>>;
     if (!isOpen())
         return R::failure("请先选中一个字幕文件。");
-    TextEncoding encoding = encoding_;
-    std::string missing;
-    std::optional<AnsiString> text = lineOfTyped(encoding, typed, missing);
-    if (!text)
-        return R::failure(lacking(missing).error());
+    if (std::string refusal = refusalOf({typed}); !refusal.empty())
+        return R::failure(refusal);
     ::CaptionLines lines = lines_;
-    const int at = insertSourceLine(lines, rows_, selectedRow, *text);
-    changed(std::move(lines), std::move(encoding));
+    const int at = insertSourceLine(lines, rows_, selectedRow, typed);
+    changed(std::move(lines));
     const int shown = rowOfSourceLine(rows_, at);
     return shown >= 0 ? std::optional<int>(shown) : std::nullopt;
 }
@@ -133,16 +123,14 @@ Result<std::optional<int>> CaptionDocument::modify(int index, const std::string&
     const CaptionRow* r = row(index);
     if (!r || r->line < 0 || r->line >= static_cast<int>(lines_.size()))
         return R::failure(refused(path_, "没有第 " + std::to_string(index + 1) + " 条字幕").error());
-    TextEncoding encoding = encoding_;
-    std::string missing;
     const bool lyric = kind() == CaptionKind::Lyric;
-    std::optional<AnsiString> text = lineOfTyped(encoding, lyric ? typedTag + typed : typed, missing);
-    if (!text)
-        return R::failure(lacking(missing).error());
+    const std::string text = lyric ? typedTag + typed : typed;
+    if (std::string refusal = refusalOf({text}); !refusal.empty())
+        return R::failure(refusal);
     const int line = r->line;
     ::CaptionLines lines = lines_;
-    lines[static_cast<size_t>(line)] = *text;
-    changed(std::move(lines), std::move(encoding));
+    lines[static_cast<size_t>(line)] = text;
+    changed(std::move(lines));
     // A lyric row keeps its place; one whose line no longer gives a row goes, with the selection.
     if (lyric)
         return lyricRowOf(lines_[static_cast<size_t>(line)], line, 0) ? std::optional<int>(index) : std::nullopt;
@@ -158,7 +146,7 @@ Result<std::optional<int>> CaptionDocument::remove(int index)
         return R::failure(refused(path_, "没有第 " + std::to_string(index + 1) + " 条字幕").error());
     ::CaptionLines lines = lines_;
     const std::optional<int> next = deleteSourceLine(lines, r->line);
-    changed(std::move(lines), encoding_);
+    changed(std::move(lines));
     // A lyric delete leaves no row selected.
     if (kind() == CaptionKind::Lyric || !next)
         return std::optional<int>();
@@ -166,14 +154,14 @@ Result<std::optional<int>> CaptionDocument::remove(int index)
     return shown >= 0 ? std::optional<int>(shown) : std::nullopt;
 }
 
-Status CaptionDocument::stamp(int index, const AnsiString& stamp)
+Status CaptionDocument::stamp(int index, const std::string& stamp)
 {
     const CaptionRow* r = row(index);
     if (kind() != CaptionKind::Lyric || !r || r->line < 0 || r->line >= static_cast<int>(lines_.size()))
         return refused(path_, "没有第 " + std::to_string(index + 1) + " 条歌词");
     ::CaptionLines lines = lines_;
     lines[static_cast<size_t>(r->line)] = stamp + r->text;
-    changed(std::move(lines), encoding_);
+    changed(std::move(lines));
     return success();
 }
 
@@ -181,27 +169,11 @@ Status CaptionDocument::replaceText(const std::vector<std::string>& shown)
 {
     if (!isOpen())
         return Status::failure("请先选中一个字幕文件。");
-    // The lines before and after the edited stretch keep their bytes, also bytes that do not convert.
-    auto same = [&](size_t line, size_t edited) { return shownText(lines_[line]) == shown[edited]; };
-    size_t head = 0;
-    while (head < lines_.size() && head < shown.size() && same(head, head))
-        ++head;
-    size_t tail = 0;
-    while (tail < lines_.size() - head && tail < shown.size() - head &&
-           same(lines_.size() - 1 - tail, shown.size() - 1 - tail))
-        ++tail;
-    if (head == lines_.size() && head == shown.size())
+    if (shown == lines_)
         return success();
-    TextEncoding encoding = encoding_;
-    std::string missing;
-    ::CaptionLines lines(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(head));
-    for (size_t i = head; i < shown.size() - tail; ++i)
-        if (std::optional<AnsiString> line = lineOfTyped(encoding, shown[i], missing))
-            lines.push_back(std::move(*line));
-    if (!missing.empty())
-        return lacking(missing);
-    lines.insert(lines.end(), lines_.end() - static_cast<std::ptrdiff_t>(tail), lines_.end());
-    changed(std::move(lines), std::move(encoding));
+    if (std::string refusal = refusalOf(shown); !refusal.empty())
+        return Status::failure(refusal);
+    changed(shown);
     return success();
 }
 
@@ -209,19 +181,13 @@ Status CaptionDocument::importScript(const std::string& scriptPath)
 {
     if (!isOpen())
         return Status::failure("请先选中一个字幕文件。");
-    TextEncoding scriptEncoding;
-    Result<std::vector<AnsiString>> script = readAnsiLines(scriptPath, &scriptEncoding);
+    Result<std::vector<std::string>> script = readUtf8Lines(scriptPath);
     if (!script)
         return Status::failure("剧本未导入。" + script.error());
-    // Characters GBK lacks take the open file's own codes; a GBK file can only show them as "?".
-    std::vector<AnsiString> read = std::move(*script);
-    TextEncoding encoding = encoding_;
-    if (!scriptEncoding.unheld.empty())
-        for (AnsiString& line : read) {
-            const std::string text = captionLineText(scriptEncoding, line);
-            line = captionLineOf(encoding, text).value_or(utf8ToAnsiLossy(text));
-        }
-    changed(::importScript(read), std::move(encoding));
+    ::CaptionLines imported = ::importScript(*script);
+    if (std::string refusal = refusalOf(imported); !refusal.empty())
+        return Status::failure("剧本未导入。" + refusal);
+    changed(std::move(imported));
     return success();
 }
 

@@ -46,8 +46,10 @@ public:
     bool CaptionChanged() const { return changed_; }
     // Unique over all documents of the run: a file read again is another revision.
     uint64_t revision() const { return revision_; }
-    // A caption line as the operator reads it (UTF-8).
-    std::string shownText(const AnsiString& line) const;
+    // Why an edit storing these texts would be refused: characters the file's encoding cannot hold (a "?"
+    // saved in their place would be lost work). A text the file holds already is never refused. Empty
+    // when they can be stored.
+    std::string refusalOf(const std::vector<std::string>& texts) const;
 
     // Each returns the row to select afterwards, or nothing for none.
     Result<std::optional<int>> insert(int selectedRow, const std::string& typed);
@@ -55,7 +57,7 @@ public:
     Result<std::optional<int>> modify(int row, const std::string& typed, const std::string& typedTag = {});
     Result<std::optional<int>> remove(int row);
     // The lyric row's line takes the stamp in front of its text.
-    Status stamp(int row, const AnsiString& stamp);
+    Status stamp(int row, const std::string& stamp);
     // The full-text edit: the editor's lines as the operator reads them. Lines whose text did not change
     // keep their bytes.
     Status replaceText(const std::vector<std::string>& shown);
@@ -70,9 +72,7 @@ public:
     bool operator==(const CaptionDocument& other) const;
 
 private:
-    std::optional<AnsiString> lineOfTyped(TextEncoding& encoding, const std::string& typed, std::string& lacking) const;
-    Status lacking(const std::string& characters) const;
-    void changed(::CaptionLines lines, TextEncoding encoding);
+    void changed(::CaptionLines lines);
     void rebuildRows();
     static uint64_t nextRevision();
 

@@ -8,30 +8,29 @@
 
 namespace {
 
-constexpr std::string_view kIdeographicSpace = "\xA1\xA1"; // "　" in GBK
+constexpr std::string_view kIdeographicSpace = "\u3000";
 
 } // namespace
 
-AnsiString importScriptLine(std::string_view gbk)
+std::string importScriptLine(std::string_view text)
 {
-    const std::string_view trimmed = trimControl(gbk);
-    AnsiString widened;
+    const std::string_view trimmed = trimControl(text);
+    std::string widened;
     widened.reserve(trimmed.size());
-    // Walk by characters: the trail byte of one character and the lead of the next may read as a space.
     for (size_t pos = 0; pos < trimmed.size();) {
-        const size_t length = static_cast<size_t>(ansiCharLength(trimmed, pos));
+        const size_t length = utf8CharLength(trimmed, pos);
         const std::string_view character = trimmed.substr(pos, length);
         widened += character == kIdeographicSpace ? std::string_view("  ") : character;
         pos += length;
     }
-    return AnsiString(trimBlanks(widened));
+    return std::string(trimBlanks(widened));
 }
 
-CaptionLines importScript(const std::vector<AnsiString>& lines)
+CaptionLines importScript(const std::vector<std::string>& lines)
 {
     CaptionLines imported;
     imported.reserve(lines.size());
-    for (const AnsiString& line : lines)
+    for (const std::string& line : lines)
         imported.push_back(importScriptLine(line));
     return imported;
 }
@@ -52,7 +51,7 @@ int rowOfSourceLine(const CaptionRows& rows, int line)
     return -1;
 }
 
-int insertSourceLine(CaptionLines& lines, const CaptionRows& rows, int selectedRow, const AnsiString& text)
+int insertSourceLine(CaptionLines& lines, const CaptionRows& rows, int selectedRow, const std::string& text)
 {
     int at = static_cast<int>(lines.size());
     if (selectedRow >= 0 && selectedRow < static_cast<int>(rows.size())) {
@@ -74,7 +73,7 @@ std::optional<int> deleteSourceLine(CaptionLines& lines, int k)
     return k < static_cast<int>(lines.size()) ? k : k - 1;
 }
 
-bool replaceLyricLine(CaptionLines& lines, CaptionRows& rows, int row, AnsiString newLine)
+bool replaceLyricLine(CaptionLines& lines, CaptionRows& rows, int row, std::string newLine)
 {
     if (row < 0 || row >= static_cast<int>(rows.size()))
         return false;
@@ -90,7 +89,7 @@ bool replaceLyricLine(CaptionLines& lines, CaptionRows& rows, int row, AnsiStrin
     return false;
 }
 
-AnsiString recordingStamp(int64_t wholeSeconds)
+std::string recordingStamp(int64_t wholeSeconds)
 {
     if (wholeSeconds < 0)
         wholeSeconds = 0;

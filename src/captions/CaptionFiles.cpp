@@ -2,6 +2,7 @@
 
 #include "captions/TextFiles.h"
 #include "platform/IniFile.h"
+#include "screens/ScreenColour.h"
 #include "screens/SettingsKeys.h"
 #include "screens/StoredSettings.h"
 
@@ -37,7 +38,7 @@ struct KeyReader {
     void text(const std::string& key, std::string& field)
     {
         if (const auto v = ini.value(current, key))
-            field = ansiToUtf8Lossy(*v);
+            field = *v;
     }
     // "true" as written, or an integer other than 0; anything else is off.
     void frameType(const std::string&, int32_t&) {}
@@ -49,7 +50,7 @@ struct KeyReader {
 };
 
 struct KeyWriter {
-    AnsiString& out;
+    std::string& out;
 
     void section(const char* name)
     {
@@ -68,7 +69,7 @@ struct KeyWriter {
     }
     void integer(const std::string& key, int32_t field, IntRange = kAnyValue) { line(key, std::to_string(field)); }
     void useFlag(const std::string& key, uint8_t field) { line(key, field ? "1" : "0"); }
-    void text(const std::string& key, const std::string& field) { line(key, utf8ToAnsiLossy(field)); }
+    void text(const std::string& key, const std::string& field) { line(key, field); }
     void frameType(const std::string&, int32_t) {}
     void spacingFlag(const std::string& key, uint8_t field) { line(key, field ? "true" : "false"); }
 };
@@ -81,8 +82,22 @@ CaptionLines contentLines(std::string_view text)
     // The header and the two characters behind it, normally its CR LF.
     size_t pos = at + kContentHeader.size();
     for (int skipped = 0; skipped < 2 && pos < text.size(); ++skipped)
-        pos += ansiCharLength(text, pos);
+        pos += utf8CharLength(text, pos);
     return splitLines(text.substr(std::min(pos, text.size())));
+}
+
+// The lines in the file's encoding; a character the encoding cannot hold fails the write, named, rather
+// than being stored as "?".
+Status writeLines(const std::string& path, const std::vector<std::string>& lines, const TextEncoding& encoding)
+{
+    Result<std::string> bytes = encodeUtf8Lines(lines, encoding);
+    if (!bytes) {
+        std::string lacking;
+        for (const std::string& line : lines)
+            lacking += charactersNotHeld(encoding, line);
+        return Status::failure("无法写入 " + path + "：字幕文件无法保存这些字符：" + charactersGbkLacks(lacking));
+    }
+    return writeFileAtomically(path, *bytes);
 }
 
 } // namespace
@@ -108,25 +123,25 @@ void ProjectFile::applyTo(ScreenSettings& workingScreen, EffectSettings& working
 Result<ProjectFile> readLpfFile(const std::string& path)
 {
     ProjectFile file;
-    auto lines = readAnsiLines(path, &file.encoding);
+    auto lines = readUtf8Lines(path, &file.encoding);
     if (!lines)
         return Result<ProjectFile>::failure(lines.error());
-    const AnsiString joined = joinLines(*lines);
+    const std::string joined = joinLines(*lines);
     file.screen = storedScreenDefaults();
     file.effect = storedEffectDefaults();
     const IniFile ini = IniFile::fromBytes(joined);
     visitProjectKeys(file.screen, file.effect, KeyReader{ini});
     // A single-colour screen can only show red.
     for (const ScreenId id : kAllScreens)
-        if (file.screen.Screen[screenIndex(id)].ScreenStyle == 0)
-            file.effect.Screen[screenIndex(id)].Color = 1;
+        file.effect.Screen[screenIndex(id)].Color =
+            drawnColour(file.effect.Screen[screenIndex(id)].Color, file.screen.Screen[screenIndex(id)].ScreenStyle);
     file.lines = contentLines(joined);
     return file;
 }
 
-AnsiString lpfText(const ScreenSettings& screen, const EffectSettings& effect, const CaptionLines& lines)
+std::string lpfText(const ScreenSettings& screen, const EffectSettings& effect, const CaptionLines& lines)
 {
-    AnsiString out;
+    std::string out;
     visitProjectKeys(screen, effect, KeyWriter{out});
     out += "\r\n";
     out += kContentHeader;
@@ -138,12 +153,12 @@ AnsiString lpfText(const ScreenSettings& screen, const EffectSettings& effect, c
 Status writeLpfFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
                     const CaptionLines& lines, const TextEncoding& encoding)
 {
-    return writeFileAtomically(path, encodeAnsiLines(splitLines(lpfText(screen, effect, lines)), encoding));
+    return writeLines(path, splitLines(lpfText(screen, effect, lines)), encoding);
 }
 
 Result<CaptionLines> readLrcFile(const std::string& path, TextEncoding* encoding)
 {
-    auto lines = readAnsiLines(path, encoding);
+    auto lines = readUtf8Lines(path, encoding);
     if (!lines)
         return lines;
     CaptionLines kept;
@@ -164,12 +179,12 @@ Result<CaptionLines> readLrcFile(const std::string& path, TextEncoding* encoding
 
 Result<CaptionLines> readTxtFile(const std::string& path, TextEncoding* encoding)
 {
-    return readAnsiLines(path, encoding);
+    return readUtf8Lines(path, encoding);
 }
 
 Status writeLrcFile(const std::string& path, const CaptionLines& lines, const TextEncoding& encoding)
 {
-    return writeFileAtomically(path, encodeAnsiLines(lines, encoding));
+    return writeLines(path, lines, encoding);
 }
 
 Status writeTxtFile(const std::string& path, const CaptionLines& lines, const TextEncoding& encoding)
@@ -207,9 +222,8 @@ std::vector<ColourChoice> colourChoices(int screenStyle)
 
 ColourChoice captionListColour(int screenStyle, int color)
 {
-    if (screenStyle == 0 || color == 1)
-        return kRed;
-    return color == 2 ? kGreen : kOlive;
+    const int drawn = drawnColour(color, screenStyle);
+    return drawn == 1 ? kRed : drawn == 2 ? kGreen : kOlive;
 }
 
 ImagePlacement previewPlacement(const ScreenSettings& settings, ScreenId screen, int panelWidth, int panelHeight)

@@ -1,6 +1,7 @@
 #pragma once
 // The three caption formats: project files (settings plus caption lines), lyric files and text files.
-// Caption lines stay GBK bytes in memory, as stored.
+// Caption lines are UTF-8 text in memory, every character as itself; the file's encoding matters only
+// when it is read and written.
 
 #include "captions/TextFiles.h"
 #include "platform/Ansi.h"
@@ -12,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-using CaptionLines = std::vector<AnsiString>;
+using CaptionLines = std::vector<std::string>;
 
 // Chosen by the extension of CaptionFilePath, without regard to case: ".lrc" lyric, ".txt" text,
 // anything else a project file.
@@ -34,9 +35,10 @@ struct ProjectFile {
 // dialogs' ranges are brought to the nearest bound. A single-colour screen reads with colour 1 (red).
 // No "[Content]" gives no lines.
 Result<ProjectFile> readLpfFile(const std::string& path);
-// The project file's text, line by line as written (CR LF after each).
-AnsiString lpfText(const ScreenSettings& screen, const EffectSettings& effect, const CaptionLines& lines);
-// encoding: how the file was read; new files are GBK.
+// The project file's text (UTF-8), line by line as written (CR LF after each).
+std::string lpfText(const ScreenSettings& screen, const EffectSettings& effect, const CaptionLines& lines);
+// encoding: how the file was read; new files are GBK. Every writer fails, writing nothing, when the
+// encoding cannot hold a character of the lines (a GBK file and a character GBK lacks).
 Status writeLpfFile(const std::string& path, const ScreenSettings& screen, const EffectSettings& effect,
                     const CaptionLines& lines, const TextEncoding& encoding = {});
 

@@ -34,11 +34,11 @@ SelectedCaption selectedCaption(const CaptionRows& rows, int index)
     return s;
 }
 
-std::string captionStatusText(bool connected, const AnsiString& text)
+std::string captionStatusText(bool connected, const std::string& text)
 {
     if (!connected)
         return "未连接屏幕，请先点连接按钮。";
-    return "【字幕】 " + ansiToUtf8Lossy(text);
+    return "【字幕】 " + text;
 }
 
 KeyDecision decideFilterKey(FilterKey key, const KeyContext& c)

@@ -22,13 +22,13 @@ int jumpStep(int jump, bool forward);
 
 // The texts a selected row renders: its own and the next row's (empty after the last row).
 struct SelectedCaption {
-    AnsiString text;
-    AnsiString next;
+    std::string text;
+    std::string next;
 };
 SelectedCaption selectedCaption(const CaptionRows& rows, int index);
 
 // The status bar's third panel after a selection (UTF-8).
-std::string captionStatusText(bool connected, const AnsiString& text);
+std::string captionStatusText(bool connected, const std::string& text);
 
 // The application-wide key filter's decision for one key-down message.
 enum class FilterKey { PageUp, PageDown, Tab, F1, F2, F3, F4, Other };

@@ -4,25 +4,26 @@
 
 #include <algorithm>
 
-std::vector<AnsiString> cutParagraphs(std::string_view line, int paraLen)
+std::vector<std::string> cutParagraphs(std::string_view line, int paraLen)
 {
     // A length below 1 would cut nothing and never end; one double-byte character per row is the least.
+    // Widths count half-width units: a double-byte character takes two, as its two bytes did in GBK.
     const size_t width = 2 * static_cast<size_t>(std::max(paraLen, 1));
-    std::vector<AnsiString> chunks;
-    while (line.size() > width) {
-        // The longest start that ends on a character boundary, counted from the start of the line.
-        size_t cut = 0;
-        while (cut < width) {
-            size_t next = cut + ansiCharLength(line, cut);
-            if (next > width)
+    std::vector<std::string> chunks;
+    while (!line.empty()) {
+        // The longest start of at most width units, ending on a character boundary.
+        size_t cut = 0, units = 0;
+        while (cut < line.size()) {
+            const size_t length = utf8CharLength(line, cut);
+            const size_t add = isDoubleByteCharacter(line.substr(cut, length)) ? 2 : 1;
+            if (units + add > width)
                 break;
-            cut = next;
+            units += add;
+            cut += length;
         }
         chunks.emplace_back(line.substr(0, cut));
         line.remove_prefix(cut);
     }
-    if (!line.empty())
-        chunks.emplace_back(line);
     return chunks;
 }
 
@@ -30,7 +31,7 @@ CaptionRows FillLpfRows(const CaptionLines& lines, int autoPara, int paraLen)
 {
     CaptionRows rows;
     rows.reserve(lines.size());
-    auto add = [&](AnsiString text, size_t line) {
+    auto add = [&](std::string text, size_t line) {
         rows.push_back(
             {static_cast<int>(rows.size()) + 1, std::move(text), std::to_string(line), static_cast<int>(line)});
     };
@@ -57,10 +58,10 @@ std::optional<CaptionRow> lyricRowOf(std::string_view line, int lineIndex, int n
         return std::nullopt;
     const size_t close = view.find(']');
     if (!view.starts_with('[') || close == std::string_view::npos)
-        return CaptionRow{number, AnsiString(view), {}, lineIndex};
+        return CaptionRow{number, std::string(view), {}, lineIndex};
     if (!(view[1] >= '0' && view[1] <= '9'))
         return std::nullopt;
-    return CaptionRow{number, AnsiString(trimControl(view.substr(close + 1))), AnsiString(view.substr(0, close + 1)),
+    return CaptionRow{number, std::string(trimControl(view.substr(close + 1))), std::string(view.substr(0, close + 1)),
                       lineIndex};
 }
 

@@ -9,10 +9,10 @@
 
 struct CaptionRow {
     int number = 0;  // position in the list, from 1
-    AnsiString text; // what the signs show
+    std::string text; // what the signs show (UTF-8, as every caption text)
     // Project and text files: index of the source line, from 0, in decimal. Lyric files: the line's first
     // time tag with its brackets ("[01:23.45]"), or empty. Playback reads the start time from it.
-    AnsiString key;
+    std::string key;
     // Index of the line of CaptionLines the row was built from: what every edit of the row changes. Set by
     // the builders for every kind, so it holds also where lines give no row or several rows.
     int line = -1;
@@ -21,7 +21,8 @@ struct CaptionRow {
 using CaptionRows = std::vector<CaptionRow>;
 
 // autoPara 0: one row per line. Otherwise each line is cut into rows of at most paraLen double-byte
-// characters (2 * paraLen bytes), never inside a character; an empty line still gives one empty row.
+// characters (2 * paraLen half-width units, a single-byte character taking one), never inside a character;
+// an empty line still gives one empty row.
 CaptionRows FillLpfRows(const CaptionLines& lines, int autoPara, int paraLen);
 CaptionRows FillTxtRows(const CaptionLines& lines, int autoPara, int paraLen);
 // One row per line that is not blank and not a bracket tag other than a time tag, judged on the trimmed
@@ -35,7 +36,7 @@ CaptionRows buildCaptionRows(std::string_view captionFilePath, const CaptionLine
                              const EffectSettings& effect);
 
 // The cuts of one line for automatic paragraphs (empty for an empty line).
-std::vector<AnsiString> cutParagraphs(std::string_view line, int paraLen);
+std::vector<std::string> cutParagraphs(std::string_view line, int paraLen);
 
 // The caption list's columns for a file kind: caption (UTF-8) and width in pixels.
 struct CaptionColumn {

@@ -64,13 +64,40 @@ void Playback::openAudio()
     AudioLengthSecs = int64_t(audio_.bytesToSeconds(AudioStream, length));
 }
 
+void Playback::sayOpenFailure()
+{
+    const char* reason = "不是可以解码的MP3文件";
+    switch (audio_.lastStreamFailure()) {
+    case StreamFailure::NoDevice:
+        reason = "不能打开默认的音频设备";
+        break;
+    case StreamFailure::Unreadable:
+        reason = "文件不能读取";
+        break;
+    case StreamFailure::Empty:
+        reason = "文件是空的（0字节）";
+        break;
+    default:
+        break;
+    }
+    host_.playbackFault("不能播放音频文件“" + AudioFilePath + "”：" + reason + "。");
+}
+
 void Playback::CButtonPlayClick()
 {
     if (PlayState != 1 && PlayState != 3)
         return;
     if (!host_.connected())
         host_.menuSentClick();
-    if (AudioAvailable) {
+    // The states below stay as they are without sound, so that the rows can still be stepped by key; only
+    // the silence is mended.
+    std::string fault;
+    if (!AudioAvailable) {
+        if (audioFileExists())
+            fault = "不能播放音频文件“" + AudioFilePath + "”：不能打开默认的音频设备。";
+        else if (host_.playbackOptions().autoCaption)
+            fault = "不能自动播放字幕：不能打开默认的音频设备。";
+    } else {
         const PlaybackOptions options = host_.playbackOptions();
         const bool haveAudio = audioFileExists();
         CaptionTimes.clear();
@@ -103,6 +130,10 @@ void Playback::CButtonPlayClick()
     }
     PlayState = 2;
     host_.refreshControls();
+    if (!fault.empty())
+        host_.playbackFault(fault);
+    else if (AudioAvailable && audioFileExists() && AudioStream == kNoStream)
+        sayOpenFailure();
 }
 
 void Playback::CButtonPlayFromHereClick()
@@ -250,6 +281,8 @@ void Playback::TimerSpectrumTimer()
         if (p != 0)
             selectTimedRow(p);
     }
+    if (std::string failure = audio_.takeDeviceFailure(); !failure.empty())
+        host_.playbackFault("默认的音频设备出错，声音中断：" + failure + "。");
 }
 
 void Playback::TimerAutoPlayTimer()

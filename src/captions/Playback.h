@@ -54,7 +54,7 @@ public:
 
     virtual int captionRowCount() = 0;
     // The row's key (a lyric time tag, or a source line index).
-    virtual AnsiString captionKey(int row) = 0;
+    virtual std::string captionKey(int row) = 0;
     // -1 when no row is selected.
     virtual int selectedCaptionRow() = 0;
     // Selects, focuses and scrolls into view; rendering follows only a change of selection.
@@ -77,6 +77,8 @@ public:
     virtual void recordStop() = 0;
     // The meters' bitmaps hold a new picture to show.
     virtual void metersDrawn() = 0;
+    // Says to the operator why the sound does not play (UTF-8); playback goes on as it stands.
+    virtual void playbackFault(const std::string& text) = 0;
 };
 
 class Playback {
@@ -120,6 +122,8 @@ public:
 
 private:
     bool audioFileExists() const;
+    // Says why AudioStream did not open, naming the file.
+    void sayOpenFailure();
 
     AudioLib& audio_;
     PlaybackHost& host_;

@@ -1,10 +1,13 @@
 #include "captions/TextFiles.h"
 
+#include "platform/Ansi.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -83,6 +86,88 @@ std::pair<uint32_t, size_t> utf8At(std::string_view bytes, size_t i)
     return {cp, length};
 }
 
+// The script of a letter that UTF-8 stores in two bytes (U+0080..U+07FF); 0 for symbols and punctuation.
+int twoByteScript(uint32_t cp)
+{
+    if (cp >= 0xC0 && cp <= 0x2AF)
+        return cp == 0xD7 || cp == 0xF7 ? 0 : 1; // Latin, but not x and the division sign
+    if (cp >= 0x370 && cp <= 0x3FF)
+        return cp == 0x37E || cp == 0x387 ? 0 : 2; // Greek
+    if (cp >= 0x400 && cp <= 0x52F)
+        return 3; // Cyrillic
+    if (cp >= 0x531 && cp <= 0x58F)
+        return 4; // Armenian
+    if (cp >= 0x591 && cp <= 0x5FF)
+        return 5; // Hebrew
+    if (cp >= 0x600 && cp <= 0x6FF)
+        return cp == 0x60C || cp == 0x61B || cp == 0x61F ? 0 : 6; // Arabic
+    if (cp >= 0x700 && cp <= 0x7FF)
+        return 7 + static_cast<int>((cp - 0x700) >> 6); // Syriac, Arabic supplement, Thaana, N'Ko
+    return 0;
+}
+
+// Read as GBK, a two-byte character outside the GB2312 area (lead and trail 0xA1..0xFE) that everyday
+// Chinese text keeps to.
+bool outsideGb2312(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80 || i + 1 == bytes.size()) {
+            ++i;
+            continue;
+        }
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (lead < 0xA1 || trail < 0xA1)
+            return true;
+        i += 2;
+    }
+    return false;
+}
+
+bool isAsciiLetter(uint32_t cp) { return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z'); }
+
+// Chinese in GBK that is valid UTF-8 throughout is short: five or more two-byte UTF-8 characters in one
+// file are as good as proof (measured on the system's message catalogs, see the detection benchmark).
+constexpr int kTwoByteCharacters = 5;
+
+} // namespace
+
+bool looksLikeUtf8(std::string_view bytes)
+{
+    // Short Chinese in GBK is often valid UTF-8 as well: 谢谢 (D0 BB D0 BB) reads as two Cyrillic letters.
+    // So valid UTF-8 alone proves nothing. What GBK text almost never forms is a sequence of three or
+    // four bytes (CJK, kana, Hangul, curly quotes, emoji), a two-byte letter next to an ASCII letter (an
+    // accented word), three two-byte letters of one script in a row (a Cyrillic or Greek word), many
+    // two-byte characters, or, read as GBK, a character outside GB2312 or bytes GBK cannot read at all.
+    bool evidence = false;
+    uint32_t previous = 0;
+    int previousScript = 0, run = 0, twoByte = 0;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto [cp, length] = utf8At(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+        if (evidence)
+            continue;
+        const int script = length == 2 ? twoByteScript(cp) : 0;
+        twoByte += length == 2 ? 1 : 0;
+        if (length >= 3 || twoByte >= kTwoByteCharacters)
+            evidence = true;
+        if (script != 0 && isAsciiLetter(previous))
+            evidence = true;
+        if (previousScript != 0 && isAsciiLetter(cp))
+            evidence = true;
+        run = script == 0 ? 0 : script == previousScript ? run + 1 : 1;
+        if (run >= 3)
+            evidence = true;
+        previous = cp;
+        previousScript = script;
+    }
+    return evidence || !ansiToUtf8(bytes) || outsideGb2312(bytes);
+}
+
+namespace {
+
 std::string utf8ToUtf16(std::string_view utf8, bool bigEndian)
 {
     std::string out;
@@ -132,27 +217,6 @@ Result<std::string> readBytes(const std::string& path)
     return std::move(buffer).str();
 }
 
-// The text of a file in a UTF form as UTF-8, without its mark.
-std::string utfText(std::string_view bytes, TextEncoding::Form form)
-{
-    switch (form) {
-    case TextEncoding::Utf8Bom: return std::string(bytes.substr(kUtf8Mark.size()));
-    case TextEncoding::Utf16Le: return utf16ToUtf8(bytes.substr(kUtf16LeMark.size()), false);
-    case TextEncoding::Utf16Be: return utf16ToUtf8(bytes.substr(kUtf16BeMark.size()), true);
-    case TextEncoding::Utf8:
-    case TextEncoding::Gbk: break;
-    }
-    return std::string(bytes);
-}
-
-// A UTF-8 line in the file's form, without its line break.
-std::string encodeLine(std::string_view utf8, TextEncoding::Form form)
-{
-    if (form == TextEncoding::Utf16Le || form == TextEncoding::Utf16Be)
-        return utf8ToUtf16(utf8, form == TextEncoding::Utf16Be);
-    return std::string(utf8);
-}
-
 std::string mark(TextEncoding::Form form)
 {
     switch (form) {
@@ -165,70 +229,64 @@ std::string mark(TextEncoding::Form form)
     return {};
 }
 
-// UTF-8 lines as the bytes of a file in a UTF form: its mark, then CR LF after every line.
-std::string utfBytes(const std::vector<std::string>& lines, TextEncoding::Form form)
+// A stored line as UTF-8: GBK and UTF-16 decoded, bytes that do not decode as U+FFFD.
+std::string decodeLine(std::string_view stored, TextEncoding::Form form)
 {
-    std::string out = mark(form);
-    const std::string lineBreak = encodeLine("\r\n", form);
-    for (const std::string& line : lines) {
-        out += encodeLine(line, form);
-        out += lineBreak;
+    switch (form) {
+    case TextEncoding::Gbk: return ansiToUtf8Lossy(stored);
+    case TextEncoding::Utf16Le: return utf16ToUtf8(stored, false);
+    case TextEncoding::Utf16Be: return utf16ToUtf8(stored, true);
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom: break;
+    }
+    std::string out;
+    out.reserve(stored.size());
+    for (size_t i = 0; i < stored.size();) {
+        const size_t length = utf8At(stored, i).second;
+        out += length ? stored.substr(i, length) : std::string_view("\xEF\xBF\xBD");
+        i += std::max<size_t>(length, 1);
     }
     return out;
 }
 
-// The user-defined areas of GBK, AAA1-AFFE and F8A1-FEFE: 94 codes for every lead byte.
-constexpr int kUserLeads[] = {0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE};
-
-// The GBK form of a UTF-8 line; characters GBK lacks take user-defined codes, '?' once those run out.
-AnsiString toCaptionGbk(TextEncoding& encoding, std::string_view utf8)
+// A UTF-8 line as the bytes of the form; nothing when GBK lacks one of its characters.
+std::optional<std::string> encodeLine(std::string_view utf8, TextEncoding::Form form)
 {
-    if (Result<AnsiString> whole = utf8ToAnsi(utf8))
-        return *whole;
-    AnsiString out;
-    for (size_t i = 0; i < utf8.size();) {
-        const size_t length = std::max<size_t>(utf8At(utf8, i).second, 1);
-        const std::string character(utf8.substr(i, length));
-        i += length;
-        if (Result<AnsiString> held = utf8ToAnsi(character)) {
-            out += *held;
+    if (form == TextEncoding::Gbk) {
+        Result<AnsiString> gbk = utf8ToAnsi(utf8);
+        return gbk ? std::optional<std::string>(std::move(*gbk)) : std::nullopt;
+    }
+    if (form == TextEncoding::Utf16Le || form == TextEncoding::Utf16Be)
+        return utf8ToUtf16(utf8, form == TextEncoding::Utf16Be);
+    return std::string(utf8);
+}
+
+// The lines of a file's text without its mark, each as stored: UTF-16 is split at its own line-break units.
+std::vector<std::string> storedLines(std::string_view text, TextEncoding::Form form)
+{
+    if (form != TextEncoding::Utf16Le && form != TextEncoding::Utf16Be)
+        return splitLines(text);
+    const bool bigEndian = form == TextEncoding::Utf16Be;
+    auto unitAt = [&](size_t i) -> unsigned {
+        const auto b0 = static_cast<unsigned char>(text[i]), b1 = static_cast<unsigned char>(text[i + 1]);
+        return bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
+    };
+    std::vector<std::string> lines;
+    size_t start = 0, i = 0;
+    const size_t end = text.size() & ~size_t{1};
+    while (i < end) {
+        const unsigned u = unitAt(i);
+        if (u != '\r' && u != '\n') {
+            i += 2;
             continue;
         }
-        auto known = std::find_if(encoding.unheld.begin(), encoding.unheld.end(),
-                                  [&](const auto& entry) { return entry.second == character; });
-        if (known == encoding.unheld.end()) {
-            const size_t n = encoding.unheld.size();
-            if (n >= std::size(kUserLeads) * 94) {
-                out += '?';
-                continue;
-            }
-            const AnsiString code{static_cast<char>(kUserLeads[n / 94]), static_cast<char>(0xA1 + n % 94)};
-            known = encoding.unheld.emplace(code, character).first;
-        }
-        out += known->first;
+        lines.emplace_back(text.substr(start, i - start));
+        i += u == '\r' && i + 2 < end && unitAt(i + 2) == '\n' ? 4 : 2;
+        start = i;
     }
-    return out;
-}
-
-// The UTF-8 form of a caption line: the characters behind user-defined codes come back.
-std::string fromCaptionGbk(const TextEncoding& encoding, std::string_view gbk)
-{
-    if (encoding.unheld.empty())
-        return ansiToUtf8Lossy(gbk);
-    std::string out;
-    size_t run = 0;
-    for (size_t i = 0; i < gbk.size();) {
-        const size_t length = static_cast<size_t>(ansiCharLength(gbk, i));
-        const auto known = encoding.unheld.find(AnsiString(gbk.substr(i, length)));
-        if (known != encoding.unheld.end()) {
-            out += ansiToUtf8Lossy(gbk.substr(run, i - run));
-            out += known->second;
-            run = i + length;
-        }
-        i += length;
-    }
-    out += ansiToUtf8Lossy(gbk.substr(run));
-    return out;
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
 }
 
 } // namespace
@@ -241,34 +299,7 @@ TextEncoding::Form detectTextForm(std::string_view bytes)
         return TextEncoding::Utf16Le;
     if (bytes.starts_with(kUtf16BeMark))
         return TextEncoding::Utf16Be;
-    bool multiByte = false;
-    for (size_t i = 0; i < bytes.size();) {
-        const size_t length = utf8At(bytes, i).second;
-        if (length == 0)
-            return TextEncoding::Gbk;
-        multiByte = multiByte || length > 1;
-        i += length;
-    }
-    return multiByte ? TextEncoding::Utf8 : TextEncoding::Gbk;
-}
-
-Result<std::vector<AnsiString>> readAnsiLines(const std::string& path, TextEncoding* encoding)
-{
-    Result<std::string> bytes = readBytes(path);
-    if (!bytes)
-        return Result<std::vector<AnsiString>>::failure(bytes.error());
-    TextEncoding found;
-    found.form = detectTextForm(*bytes);
-    std::vector<AnsiString> lines;
-    if (found.form == TextEncoding::Gbk) {
-        lines = splitLines(*bytes);
-    } else {
-        for (const std::string& utf8 : splitLines(utfText(*bytes, found.form)))
-            lines.push_back(toCaptionGbk(found, utf8));
-    }
-    if (encoding)
-        *encoding = std::move(found);
-    return lines;
+    return looksLikeUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Gbk;
 }
 
 Result<std::vector<std::string>> readUtf8Lines(const std::string& path, TextEncoding* encoding)
@@ -276,46 +307,47 @@ Result<std::vector<std::string>> readUtf8Lines(const std::string& path, TextEnco
     Result<std::string> bytes = readBytes(path);
     if (!bytes)
         return Result<std::vector<std::string>>::failure(bytes.error());
-    const TextEncoding::Form form = detectTextForm(*bytes);
-    std::vector<std::string> lines = splitLines(utfText(*bytes, form));
-    if (form == TextEncoding::Gbk)
-        for (std::string& line : lines)
-            line = ansiToUtf8Lossy(line);
+    TextEncoding found;
+    found.form = detectTextForm(*bytes);
+    const std::string_view text = std::string_view(*bytes).substr(mark(found.form).size());
+    std::vector<std::string> lines;
+    // Nearly every file decodes and encodes back whole; only one that does not is taken line by line.
+    const std::string decoded = decodeLine(text, found.form);
+    if (encodeLine(decoded, found.form) == text) {
+        lines = splitLines(decoded);
+    } else {
+        for (const std::string& stored : storedLines(text, found.form)) {
+            std::string line = decodeLine(stored, found.form);
+            if (encodeLine(line, found.form) != stored)
+                found.verbatim.emplace(line, stored);
+            lines.push_back(std::move(line));
+        }
+    }
     if (encoding)
-        *encoding = TextEncoding{form, {}};
+        *encoding = std::move(found);
     return lines;
-}
-
-std::string encodeAnsiLines(const std::vector<AnsiString>& lines, const TextEncoding& encoding)
-{
-    if (encoding.form == TextEncoding::Gbk)
-        return joinLines(lines);
-    std::vector<std::string> utf8;
-    utf8.reserve(lines.size());
-    for (const AnsiString& line : lines)
-        utf8.push_back(fromCaptionGbk(encoding, line));
-    return utfBytes(utf8, encoding.form);
 }
 
 Result<std::string> encodeUtf8Lines(const std::vector<std::string>& lines, const TextEncoding& encoding)
 {
-    if (encoding.form == TextEncoding::Gbk) {
-        std::vector<AnsiString> gbk;
-        gbk.reserve(lines.size());
-        for (const std::string& line : lines) {
-            Result<AnsiString> converted = utf8ToAnsi(line);
-            if (!converted)
-                return Result<std::string>::failure(line);
-            gbk.push_back(std::move(*converted));
+    std::string out = mark(encoding.form);
+    const std::string lineBreak = *encodeLine("\r\n", encoding.form);
+    for (const std::string& line : lines) {
+        if (const auto kept = encoding.verbatim.find(line); kept != encoding.verbatim.end()) {
+            out += kept->second;
+        } else if (std::optional<std::string> stored = encodeLine(line, encoding.form)) {
+            out += *stored;
+        } else {
+            return Result<std::string>::failure(line);
         }
-        return joinLines(gbk);
+        out += lineBreak;
     }
-    return utfBytes(lines, encoding.form);
+    return out;
 }
 
-std::vector<AnsiString> splitLines(std::string_view text)
+std::vector<std::string> splitLines(std::string_view text)
 {
-    std::vector<AnsiString> lines;
+    std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find_first_of("\r\n", start);
@@ -342,24 +374,16 @@ std::string charactersGbkLacks(std::string_view utf8)
     return lacking;
 }
 
-std::optional<AnsiString> captionLineOf(TextEncoding& encoding, const std::string& utf8)
+std::string charactersNotHeld(const TextEncoding& encoding, std::string_view utf8)
 {
-    if (encoding.form == TextEncoding::Gbk) {
-        if (Result<AnsiString> gbk = utf8ToAnsi(utf8))
-            return *gbk;
-        return std::nullopt;
-    }
-    return toCaptionGbk(encoding, utf8);
+    if (encoding.form != TextEncoding::Gbk || encoding.verbatim.contains(std::string(utf8)))
+        return {};
+    return charactersGbkLacks(utf8);
 }
 
-std::string captionLineText(const TextEncoding& encoding, std::string_view gbk)
+std::string joinLines(const std::vector<std::string>& lines)
 {
-    return fromCaptionGbk(encoding, gbk);
-}
-
-AnsiString joinLines(const std::vector<AnsiString>& lines)
-{
-    AnsiString out;
+    std::string out;
     for (const auto& line : lines) {
         out += line;
         out += "\r\n";

@@ -57,20 +57,50 @@ PageValues decodeCardPage(ScreenId id, const CardRecord& record, const PageValue
     return v;
 }
 
-int largestLongSide(const PageValues& page)
+FrameLimits pageLimits(const PageValues& page)
 {
-    return longSideLimit(colourModeFromText(colourModeText(page.colour)), scanRow(page.scan).rowsPerLine);
+    return frameLimits(colourModeFromText(colourModeText(page.colour)), scanRow(page.scan).rowsPerLine);
 }
 
-std::string longSideRefusal(ScreenId id, const PageValues& page)
+std::string limitReason(ColourMode mode, const std::string& scanText, const std::string& foldText)
+{
+    const char* colour = mode == ColourMode::Single ? "单色" : mode == ColourMode::Dual ? "双色" : "三色";
+    return std::string("（") + colour + "，" + scanText + " " + foldText + "）";
+}
+
+std::string sizeRefusal(ScreenId id, const PageValues& page)
 {
     const bool vertical = id == ScreenId::Vertical;
-    const int largest = largestLongSide(page);
-    if ((vertical ? page.height : page.width) <= largest)
-        return {};
-    static const char* const kColours[] = {"单色", "双色", "三色"};
-    const char* colour = kColours[page.colour == 0 ? 0 : page.colour == 1 ? 1 : 2];
+    const FrameLimits limits = pageLimits(page);
     const ScanRow& scan = scanRow(page.scan);
-    return std::string(screenInfo(id).name) + "的" + (vertical ? "高度" : "宽度") + "不能超过" +
-           std::to_string(largest) + "（" + colour + "，" + scan.scanText + " " + scan.foldText + "）。";
+    const std::string reason =
+        limitReason(colourModeFromText(colourModeText(page.colour)), scan.scanText, scan.foldText);
+    const std::string screen = screenInfo(id).name;
+    if ((vertical ? page.height : page.width) > limits.longSide)
+        return screen + "的" + (vertical ? "高度" : "宽度") + "不能超过" + std::to_string(limits.longSide) + reason +
+               "。";
+    if ((vertical ? page.width : page.height) > limits.shortSide)
+        return screen + "的" + (vertical ? "宽度" : "高度") + "不能超过" + std::to_string(limits.shortSide) + reason +
+               "。";
+    return {};
+}
+
+std::string sizeBeyondCards(ScreenId id, int width, int height, const FrameLimits& limits, const std::string& reason)
+{
+    const bool vertical = id == ScreenId::Vertical;
+    const std::string screen = screenInfo(id).name;
+    std::string told;
+    auto tell = [&](const char* side, int size, int limit, const char* unit) {
+        if (size > limit)
+            told += screen + "的" + side + std::to_string(size) + "超过了卡能显示的" + std::to_string(limit) + reason +
+                    "，屏上只显示前" + std::to_string(limit) + unit + "。";
+    };
+    if (vertical) {
+        tell("高度", height, limits.longSide, "行");
+        tell("宽度", width, limits.shortSide, "列");
+    } else {
+        tell("宽度", width, limits.longSide, "列");
+        tell("高度", height, limits.shortSide, "行");
+    }
+    return told;
 }

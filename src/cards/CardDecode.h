@@ -2,6 +2,7 @@
 // What a found card's parameter block shows on its screen's page of the parameter dialog, and the ranges
 // of that page's controls, which every value from the network is kept to.
 
+#include "cards/CardMemory.h"
 #include "cards/CardRecord.h"
 #include "screens/Screens.h"
 
@@ -43,8 +44,15 @@ int colourItemOfMode(uint8_t mode);
 // its old value); sizes kept to the page's ranges.
 PageValues decodeCardPage(ScreenId id, const CardRecord& record, const PageValues& current);
 
-// The longest side the page's colour and scan allow (the width, or the vertical screen's height): the
-// cards keep each colour's data in a fixed share of their frame memory.
-int largestLongSide(const PageValues& page);
-// The refusal for a page whose long side passes that limit, naming the largest one; empty when it fits.
-std::string longSideRefusal(ScreenId id, const PageValues& page);
+// What the page's colour and scan let a card show: the cards keep each colour's data in a fixed share of
+// their frame memory (the long side: the width, the vertical screen's height), and a plane byte's bits
+// reach only so many row groups (the short side).
+FrameLimits pageLimits(const PageValues& page);
+// The refusal for a page whose long or short side passes those limits, naming the largest; empty when it
+// fits.
+std::string sizeRefusal(ScreenId id, const PageValues& page);
+// "（双色，16扫 直行）": what the limits follow from.
+std::string limitReason(ColourMode mode, const std::string& scanText, const std::string& foldText);
+// For a screen's size (its own width and height) that no dialog checked (read back from a card, stored in
+// a file): what the sign will not show, naming the screen and the limit; empty when it fits.
+std::string sizeBeyondCards(ScreenId id, int width, int height, const FrameLimits& limits, const std::string& reason);

@@ -1,5 +1,6 @@
 #include "cards/CardEndpoint.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <cerrno>
@@ -30,8 +31,10 @@ std::string addressText(const in_addr& address)
     return text;
 }
 
-// A UDP socket bound to address:port, or the reason it could not be made.
-Result<int> boundSocket(const std::string& address, uint16_t port, bool wildcard)
+// A UDP socket bound to address:port, or the reason it could not be made. shareWithOwn lets the
+// endpoint's own later sockets bind the same port (a specific address beside the wildcard); the kernel
+// allows that sharing only to sockets of the same user, and exclusive() ends it once all are bound.
+Result<int> boundSocket(const std::string& address, uint16_t port, bool wildcard, bool shareWithOwn)
 {
     sockaddr_in where;
     if (!toSockaddr(address, port, where))
@@ -40,17 +43,29 @@ Result<int> boundSocket(const std::string& address, uint16_t port, bool wildcard
     if (fd < 0)
         return Result<int>::failure(std::string("无法创建网络端口：") + std::strerror(errno));
     int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (shareWithOwn)
+        setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     if (wildcard)
         setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
         int error = errno;
         ::close(fd);
-        return Result<int>::failure("无法打开网络端口" + address + ":" + std::to_string(port) + "（" +
-                                    std::strerror(error) + "）");
+        const std::string at = address + ":" + std::to_string(port);
+        if (error == EADDRINUSE) // the wildcard overlaps every address: the port alone says it
+            return Result<int>::failure("网络端口" + std::to_string(port) + (wildcard ? "" : "（" + at + "）") +
+                                        "正被另一个程序或另一个用户使用");
+        return Result<int>::failure("无法打开网络端口" + at + "（" + std::strerror(error) + "）");
     }
     return fd;
+}
+
+// Once every socket of the endpoint is bound, no other socket may bind beside them: a reply that reached
+// another process's socket would leave this program's sender waiting in vain.
+bool exclusive(int fd)
+{
+    int off = 0;
+    return setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &off, sizeof off) == 0;
 }
 
 } // namespace
@@ -69,20 +84,30 @@ Status CardEndpoint::open(const std::vector<std::string>& addresses, uint16_t po
         for (auto& b : opened)
             ::close(b.fd);
     };
+    // The wildcard socket first and sharing nothing: it overlaps every address at the port, so its bind
+    // fails while any other socket holds the port, also one that asked to share it.
+    auto wildcard = boundSocket("0.0.0.0", port, true, false);
+    if (!wildcard)
+        return Status::failure(wildcard.error());
+    opened.push_back({*wildcard, {}});
+    int on = 1;
+    setsockopt(*wildcard, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
     for (const auto& address : addresses) {
-        auto fd = boundSocket(address, port, false);
+        auto fd = boundSocket(address, port, false, true);
         if (!fd) {
             undo();
             return Status::failure(fd.error());
         }
         opened.push_back({*fd, address});
     }
-    auto wildcard = boundSocket("0.0.0.0", port, true);
-    if (!wildcard) {
-        undo();
-        return Status::failure(wildcard.error());
-    }
-    opened.push_back({*wildcard, {}});
+    for (const auto& b : opened)
+        if (!exclusive(b.fd)) {
+            const int error = errno;
+            undo();
+            return Status::failure("无法独占网络端口" + std::to_string(port) + "（" + std::strerror(error) + "）");
+        }
+    // The sending sockets come first, in the order given, as bindings() and send() expect.
+    std::rotate(opened.begin(), opened.begin() + 1, opened.end());
     // The listener waits on an epoll set of the sockets and the wake-up, from which a waiting sender takes
     // the sockets out while it reads them itself.
     int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -112,6 +137,9 @@ Status CardEndpoint::open(const std::vector<std::string>& addresses, uint16_t po
         wakeFd_ = wake;
         watchFd_ = watch;
         handler_ = std::move(handler);
+        holds_ = 0;
+        socketsOut_ = false;
+        ++opening_;
     }
     active_ = true;
     listener_ = std::thread([this] { listen(); });
@@ -133,6 +161,8 @@ void CardEndpoint::close()
         ::close(b.fd);
     bindings_.clear();
     readFds_.clear();
+    holds_ = 0;
+    socketsOut_ = false;
     ::close(wakeFd_);
     ::close(watchFd_);
     wakeFd_ = watchFd_ = -1;
@@ -176,20 +206,19 @@ bool CardEndpoint::readUntil(int ms, const std::function<bool()>& done)
     if (done())
         return true;
     // The listener is not woken by what arrives meanwhile; given the sockets back, it serves at once
-    // whatever is left in them.
-    auto watchSockets = [this](uint32_t events) {
-        for (size_t i = 0; i < bindings_.size(); ++i) {
-            epoll_event e{};
-            e.events = events;
-            e.data.u64 = i;
-            ::epoll_ctl(watchFd_, EPOLL_CTL_MOD, bindings_[i].fd, &e);
-        }
-    };
-    watchSockets(0);
+    // whatever is left in them. Under a hold they stay out until the hold ends.
+    if (!socketsOut_) {
+        watchSockets(0);
+        socketsOut_ = true;
+    }
     struct GiveBack {
-        decltype(watchSockets)& give;
-        ~GiveBack() { give(EPOLLIN); }
-    } giveBack{watchSockets};
+        CardEndpoint* endpoint;
+        ~GiveBack()
+        {
+            if (endpoint->holds_ == 0)
+                endpoint->giveSocketsBack();
+        }
+    } giveBack{this};
     for (;;) {
         if (done())
             return true;
@@ -199,44 +228,92 @@ bool CardEndpoint::readUntil(int ms, const std::function<bool()>& done)
         const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
         if (::ppoll(readFds_.data(), readFds_.size(), &timeout, nullptr) <= 0)
             continue; // the time is up, or a signal came: the deadline decides
+        // One datagram per socket and look: the answer usually comes alone, and a second one still waiting
+        // shows at the next poll, so no read is spent on finding a socket empty.
         for (size_t i = 0; i < readFds_.size(); ++i)
             if (readFds_[i].revents & POLLIN)
-                receiveAll(i);
+                receiveOne(i);
     }
 }
 
-void CardEndpoint::receiveAll(size_t i)
+void CardEndpoint::watchSockets(uint32_t events)
 {
-    for (;;) {
-        sockaddr_in peer{};
-        iovec iov{buffer_.data(), buffer_.size()};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
-        msghdr msg{};
-        msg.msg_name = &peer;
-        msg.msg_namelen = sizeof peer;
-        msg.msg_iov = &iov;
-        msg.msg_iovlen = 1;
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        ssize_t n = ::recvmsg(bindings_[i].fd, &msg, 0);
-        if (n < 0)
-            return;
-        std::string local = bindings_[i].address;
-        if (local.empty()) {
-            for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
-                if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
-                    in_pktinfo info;
-                    std::memcpy(&info, CMSG_DATA(c), sizeof info);
-                    local = addressText(info.ipi_spec_dst);
-                }
-        }
-        try {
-            handler_(std::span<const uint8_t>(buffer_.data(), static_cast<size_t>(n)), addressText(peer.sin_addr),
-                     local);
-        } catch (...) {
-            // No datagram may end the listener or the wait.
-        }
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        epoll_event e{};
+        e.events = events;
+        e.data.u64 = i;
+        ::epoll_ctl(watchFd_, EPOLL_CTL_MOD, bindings_[i].fd, &e);
     }
+}
+
+void CardEndpoint::giveSocketsBack()
+{
+    if (socketsOut_)
+        watchSockets(EPOLLIN);
+    socketsOut_ = false;
+}
+
+uint64_t CardEndpoint::hold()
+{
+    std::lock_guard reader(readerMutex_);
+    if (!active_)
+        return 0;
+    ++holds_;
+    return opening_;
+}
+
+void CardEndpoint::release(uint64_t token)
+{
+    std::lock_guard reader(readerMutex_);
+    if (!active_ || token != opening_ || holds_ == 0)
+        return;
+    if (--holds_ == 0)
+        giveSocketsBack();
+}
+
+void CardEndpoint::serveArrived()
+{
+    std::lock_guard reader(readerMutex_);
+    if (!active_ || !socketsOut_)
+        return;
+    const timespec now{0, 0};
+    if (::ppoll(readFds_.data(), readFds_.size(), &now, nullptr) <= 0)
+        return;
+    for (size_t i = 0; i < readFds_.size(); ++i)
+        if (readFds_[i].revents & POLLIN)
+            receiveAll(i);
+}
+
+bool CardEndpoint::receiveOne(size_t i)
+{
+    sockaddr_in peer{};
+    iovec iov{buffer_.data(), buffer_.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
+    msghdr msg{};
+    msg.msg_name = &peer;
+    msg.msg_namelen = sizeof peer;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    ssize_t n = ::recvmsg(bindings_[i].fd, &msg, 0);
+    if (n < 0)
+        return false;
+    std::string local = bindings_[i].address;
+    if (local.empty()) {
+        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
+            if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+                in_pktinfo info;
+                std::memcpy(&info, CMSG_DATA(c), sizeof info);
+                local = addressText(info.ipi_spec_dst);
+            }
+    }
+    try {
+        handler_(std::span<const uint8_t>(buffer_.data(), static_cast<size_t>(n)), addressText(peer.sin_addr), local);
+    } catch (...) {
+        // No datagram may end the listener or the wait.
+    }
+    return true;
 }
 
 void CardEndpoint::listen()

@@ -1,5 +1,6 @@
 #pragma once
-// What a card's frame memory holds: the planes of one frame, red first, and how long each may be.
+// What a card's frame memory holds: the planes of one frame, red first, how long each may be, and how many
+// rows their bits reach.
 
 #include <string>
 
@@ -26,3 +27,20 @@ inline int planeByteLimit(ColourMode mode) { return mode == ColourMode::Single ?
 // The longest frame side (a multiple of 8, as the size words count it) whose planes stay within that limit
 // with this many plane bytes per pixel of the long side.
 inline int longSideLimit(ColourMode mode, int factor) { return factor > 0 ? planeByteLimit(mode) / factor / 8 * 8 : 0; }
+
+// A plane byte has a bit for each of eight row groups; full colour takes two bits a group, so four.
+inline int rowGroups(ColourMode mode) { return mode == ColourMode::Full ? 4 : 8; }
+// The most frame rows (the short side) those bits reach with this many rows per line: rows below them are
+// never sent.
+inline int shortSideLimit(ColourMode mode, int rowsPerLine) { return rowsPerLine > 0 ? rowGroups(mode) * rowsPerLine : 0; }
+
+// What a card shows of a frame, in the link's landscape terms (the vertical screen's long side is its
+// height): the dialog refuses more, and the hand-over, the offline data and the preview cut to it.
+struct FrameLimits {
+    int longSide;
+    int shortSide;
+};
+inline FrameLimits frameLimits(ColourMode mode, int rowsPerLine)
+{
+    return {longSideLimit(mode, rowsPerLine), shortSideLimit(mode, rowsPerLine)};
+}

@@ -63,6 +63,19 @@ bool CardNet::AwaitReply(ScreenId id, int code, size_t length, int tries, int po
     return false;
 }
 
+void CardNet::HeldSockets::take()
+{
+    release();
+    token_ = net_.endpoints_[screenIndex(id_)].hold();
+}
+
+void CardNet::HeldSockets::release()
+{
+    if (token_ != 0)
+        net_.endpoints_[screenIndex(id_)].release(token_);
+    token_ = 0;
+}
+
 CardNet::Looks CardNet::LookForReply(ScreenId id, int polls, int pauseMs, int start)
 {
     ScreenLink& l = link(id);

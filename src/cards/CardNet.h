@@ -62,6 +62,28 @@ public:
     // ExpectedReply := 0, the endpoint opened if needed, the two-byte search sent through every binding.
     Status SendSearch(ScreenId id);
 
+    // For a sender holding the screen's sockets that did something else than build its next datagram since
+    // its last wait (window messages): what came meanwhile is served now, before the next exchange is armed.
+    void ServeArrived(ScreenId id) { endpoints_[screenIndex(id)].serveArrived(); }
+
+    // While one lives, the screen's waits keep its sockets from the listener between exchanges as well, so
+    // a run of exchanges hands them over once instead of around every wait. Taking it again after a
+    // release, or after the endpoint was reopened, holds the open endpoint.
+    class HeldSockets {
+    public:
+        HeldSockets(CardNet& net, ScreenId id) : net_(net), id_(id) { take(); }
+        ~HeldSockets() { release(); }
+        HeldSockets(const HeldSockets&) = delete;
+        HeldSockets& operator=(const HeldSockets&) = delete;
+        void take();
+        void release();
+
+    private:
+        CardNet& net_;
+        ScreenId id_;
+        uint64_t token_ = 0;
+    };
+
     // Up to tries times: arm the link with code, broadcast the first length bytes of Packet, and look at the
     // acknowledgement polls times with a pause between two looks. True once acknowledged.
     bool AwaitReply(ScreenId id, int code, size_t length, int tries, int polls, int pauseMs);

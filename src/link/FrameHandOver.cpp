@@ -1,4 +1,5 @@
 #include "link/LedThread.h"
+#include "cards/CardDecode.h"
 #include "cards/CardParams.h"
 #include "link/PlaneEncoder.h"
 
@@ -22,6 +23,22 @@ int keptLongSide(int factor, const std::string& colourMode)
 }
 
 } // namespace
+
+FrameLimits TLedThread::SentLimits(ScreenId id)
+{
+    Screen& s = screen(id);
+    std::lock_guard lock(s.FrameLock);
+    const int factor = framePlaneFactor(s.ScanText, s.FoldText, s.RowsPerLine);
+    return {keptLongSide(factor, s.ColourMode), shortSideLimit(colourModeFromText(s.ColourMode), s.RowsPerLine)};
+}
+
+std::string TLedThread::SizeBeyondCards(ScreenId id, int width, int height)
+{
+    const FrameLimits limits = SentLimits(id);
+    Screen& s = screen(id);
+    std::lock_guard lock(s.FrameLock);
+    return sizeBeyondCards(id, width, height, limits, limitReason(colourModeFromText(s.ColourMode), s.ScanText, s.FoldText));
+}
 
 std::optional<int> scanFoldFactor(const std::string& scanText, const std::string& foldText)
 {

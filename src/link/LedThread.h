@@ -3,6 +3,7 @@
 // worker, and the constant inputs of the card parameter block. It stands on the card protocol of src/cards;
 // its offline senders are defined with the offline data in src/offline.
 
+#include "cards/CardNet.h"
 #include "cards/CardOperations.h"
 #include "cards/CardPacket.h"
 #include "cards/CardParams.h"
@@ -24,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-class CardNet;
 class OfflineCaptionFiles;
 class OfflineReport;
 class Prompts;
@@ -107,6 +107,12 @@ public:
     std::atomic<bool> OfflineBuildMode{false};
 
     // Queues LedBitmap of the screen for the worker (or appends it as an offline record), UI thread.
+    // What the screen's cards show of a frame, by the scan and colour mode the link sends with: the hand-over
+    // and the offline data cut to it, and the renderers preview no more.
+    FrameLimits SentLimits(ScreenId id);
+    // What the screen's cards will not show of a screen this size (its own width and height), naming the
+    // screen and the limit; empty when they show it whole.
+    std::string SizeBeyondCards(ScreenId id, int width, int height);
     void HandOverFrame(ScreenId id);
     void HandOverFrame_h() { HandOverFrame(ScreenId::Horizontal); }
     void HandOverFrame_s() { HandOverFrame(ScreenId::Vertical); }
@@ -169,7 +175,8 @@ public:
 
     // Opens the link: greets every listed card of every used screen, sets the frame sizes and colour
     // modes, lets the worker run and asks for the brightness. UI thread; blocks while cards answer.
-    void ConnectCards();
+    // False, having said why and sent nothing, when a used screen's port cannot be had.
+    bool ConnectCards();
     // Closes the link: stops the worker at a stopping point, says goodbye to every listed card of every
     // used screen and closes the three endpoints.
     void DisconnectCards();
@@ -225,9 +232,10 @@ public:
 
 private:
     bool offlineStep(ScreenId id, size_t length, int code);
-    // Connect and offline mode as two steps; the card's flag follows, failures go to fail.
-    bool offlineGreet(ScreenId id, size_t card, const Mac& mac, const std::function<void(const std::string&)>& fail,
-                      const std::function<void()>& beforeStep);
+    // Connect and offline mode as two steps; the card's flag follows, failures go to fail. The endpoint,
+    // opened when needed, is held for the card's whole transfer.
+    bool offlineGreet(ScreenId id, size_t card, const Mac& mac, CardNet::HeldSockets& held,
+                      const std::function<void(const std::string&)>& fail, const std::function<void()>& beforeStep);
     bool offlineFlashChunk(ScreenId id, const Mac& mac, uint32_t address, uint16_t length,
                            std::span<const uint8_t> data);
     OfflineReport* offlineReport_ = nullptr;
@@ -269,7 +277,7 @@ private:
     enum class Sent { Acknowledged, Failed, Stopped };
     Sent acknowledgedSend(ScreenId id, int code, size_t length, uint8_t seq);
     bool sendPlane(ScreenId id, size_t card, const std::string& line, bool green, int frameBytes, int fullPackets,
-                   int tailBytes);
+                   int tailBytes, CardNet::HeldSockets& held);
     void monitorLine(ScreenId id, const std::string& cardLine, const std::string& text);
     std::function<LinkSettings()> linkSettingsSource_;
     mutable std::mutex settingsLock_;

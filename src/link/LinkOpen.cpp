@@ -35,10 +35,27 @@ TLedThread::LinkSettings TLedThread::linkSettings() const
     return settings_;
 }
 
-void TLedThread::ConnectCards()
+bool TLedThread::ConnectCards()
 {
     RefreshLinkSettings();
     const LinkSettings settings = linkSettings();
+    // Every port before any card is greeted: a program that cannot own them all changes nothing.
+    if (cardNet_) {
+        std::array<bool, 3> openedHere{};
+        for (ScreenId id : kAllScreens) {
+            const int i = screenIndex(id);
+            if (!settings.used[i] || cardNet_->tables().lines(id).empty() || cardNet_->EndpointActive(id))
+                continue;
+            if (Status opened = cardNet_->OpenEndpoint(id); !opened) {
+                for (ScreenId other : kAllScreens)
+                    if (openedHere[screenIndex(other)])
+                        cardNet_->CloseEndpoint(other);
+                tell(opened.error() + "，无法连接屏幕。");
+                return false;
+            }
+            openedHere[i] = true;
+        }
+    }
 
     for (ScreenId id : kAllScreens) {
         const int i = screenIndex(id);
@@ -92,6 +109,7 @@ void TLedThread::ConnectCards()
     LinkPaused = false;
     BrightnessPending = true;
     Wake();
+    return true;
 }
 
 void TLedThread::DisconnectCards()

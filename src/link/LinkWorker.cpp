@@ -124,7 +124,7 @@ TLedThread::Sent TLedThread::acknowledgedSend(ScreenId id, int code, size_t leng
 
 // One plane of the taken frame to one card; false when the card dropped out or the worker is stopping.
 bool TLedThread::sendPlane(ScreenId id, size_t card, const std::string& line, bool green, int frameBytes,
-                           int fullPackets, int tailBytes)
+                           int fullPackets, int tailBytes, CardNet::HeldSockets& held)
 {
     CardNet& net = *cardNet_;
     const int i = screenIndex(id);
@@ -154,8 +154,14 @@ bool TLedThread::sendPlane(ScreenId id, size_t card, const std::string& line, bo
             return false;
         }
         page = static_cast<uint16_t>(page + kPagesPerPacket);
-        if (!standWhilePaused())
-            return false;
+        if (LinkPaused || suspended_ || terminated_) {
+            // Whatever comes while the worker stands is the listener's to serve, as at any other stop.
+            held.release();
+            const bool goOn = standWhilePaused();
+            held.take();
+            if (!goOn)
+                return false;
+        }
     }
     if (tailBytes != 0 && CardConnected[i][card]) {
         const uint8_t seq = net.PacketSeq.take();
@@ -205,6 +211,8 @@ void TLedThread::framePass(ScreenId id)
 
     // The pass's own copy: a closing and opening while it stands mid-frame may list other cards.
     const std::vector<std::string> cards = linkCards_[i];
+    // The frame's exchanges keep the sockets from the listener from the first wait to the last.
+    CardNet::HeldSockets held(net, id);
     for (size_t card = 0; card < cards.size(); ++card) {
         if (Terminated())
             return;
@@ -220,10 +228,10 @@ void TLedThread::framePass(ScreenId id)
             CardConnected[i][card] = 1;
             BrightnessPending = true;
         }
-        if (!sendPlane(id, card, cards[card], false, frameBytes, fullPackets, tailBytes))
+        if (!sendPlane(id, card, cards[card], false, frameBytes, fullPackets, tailBytes, held))
             continue;
         if (mode != ColourMode::Single)
-            sendPlane(id, card, cards[card], true, frameBytes, fullPackets, tailBytes);
+            sendPlane(id, card, cards[card], true, frameBytes, fullPackets, tailBytes, held);
     }
 
     for (size_t card = 0; card < cards.size(); ++card) {

@@ -20,9 +20,7 @@ void encodeSyncPlanes(const Bitmap& frame, int rowsPerLine, ColourMode mode, Pla
     const int width = frame.width();
     if (rowsPerLine <= 0 || !frameFitsPlaneArea(planeBytesFor(width, rowsPerLine), mode))
         return;
-    // Full colour takes two bits per row group, so only four groups have a bit.
-    const int groups = mode == ColourMode::Full ? 4 : 8;
-    const int rows = std::min(frame.height(), groups * rowsPerLine);
+    const int rows = std::min(frame.height(), shortSideLimit(mode, rowsPerLine));
     uint8_t* red = area.red();
     uint8_t* green = area.green();
     for (int r = 0; r < rows; ++r) {

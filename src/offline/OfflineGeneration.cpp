@@ -43,7 +43,7 @@ void makeOfflineCaptionFiles(TLedThread& led, const std::array<bool, 3>& used, O
         files.beginEntry(i);
         const std::string number = std::to_string(i);
         report.appendLine("写入剧本" + number + "文件名");
-        steps.renderTitle(utf8ToAnsiLossy("剧本" + number + ":" + steps.entryCaption(i)));
+        steps.renderTitle("剧本" + number + ":" + steps.entryCaption(i));
         steps.loadEntry(i);
         report.processEvents();
         for (int j = 0; j < steps.rowCount(); ++j) {

@@ -16,7 +16,7 @@ class OfflineReport;
 struct OfflineGenerationSteps {
     std::function<int()> entryCount;
     std::function<std::string(int)> entryCaption;                  // the entry's file name (UTF-8)
-    std::function<void(const std::string&)> renderTitle;            // GBK; every used screen, horizontal first
+    std::function<void(const std::string&)> renderTitle;            // UTF-8; every used screen, horizontal first
     std::function<void(int)> loadEntry;                             // also when it is already selected
     std::function<int()> rowCount;
     std::function<void(int)> renderRow;                             // also when it is already selected

@@ -91,8 +91,14 @@ std::string TLedThread::ensureDataDirectory() const
 
 size_t TLedThread::PackOfflineBits(ScreenId id)
 {
+    const FrameLimits limits = SentLimits(id);
     const Screen& s = screen(id);
-    return packOfflinePlanes(s.LedBitmap, s.ColourMode, OfflinePackArea);
+    if (s.LedBitmap.width() <= limits.longSide && s.LedBitmap.height() <= limits.shortSide)
+        return packOfflinePlanes(s.LedBitmap, s.ColourMode, OfflinePackArea);
+    // The offline data hold what the sign shows live and what the preview shows.
+    Bitmap cut = s.LedBitmap;
+    cut.clearBeyond(limits.longSide, limits.shortSide);
+    return packOfflinePlanes(cut, s.ColourMode, OfflinePackArea);
 }
 
 void TLedThread::AppendOfflineRecord(ScreenId id)
@@ -125,7 +131,7 @@ bool TLedThread::offlineFlashChunk(ScreenId id, const Mac& mac, uint32_t address
     return cardNet_->AwaitReply(id, ReplyCode::DataWritten, bytes, kOfflineRetries, kOfflineAckPolls, kOfflinePauseMs);
 }
 
-bool TLedThread::offlineGreet(ScreenId id, size_t card, const Mac& mac,
+bool TLedThread::offlineGreet(ScreenId id, size_t card, const Mac& mac, CardNet::HeldSockets& held,
                               const std::function<void(const std::string&)>& fail,
                               const std::function<void()>& beforeStep)
 {
@@ -136,6 +142,7 @@ bool TLedThread::offlineGreet(ScreenId id, size_t card, const Mac& mac,
         fail(opened.error());
         return false;
     }
+    held.take();
     net.Packet.connect(mac);
     beforeStep();
     if (!offlineStep(id, kShortCommandBytes, ReplyCode::Connect)) {
@@ -167,9 +174,12 @@ void TLedThread::SendOfflineCaptions(ScreenId id)
         if (offlineReport_)
             offlineReport_->appendLine(line);
     };
-    auto events = [this] {
+    auto events = [this, &net, id] {
         if (offlineReport_)
             offlineReport_->processEvents();
+        // Replies that came while window messages were handled are served as the listener would have
+        // served them, before the next step is armed.
+        net.ServeArrived(id);
     };
 
     const std::string path = DataDirectory() + "/" + offlineFileName("zim", id);
@@ -202,7 +212,8 @@ void TLedThread::SendOfflineCaptions(ScreenId id)
         const Mac mac = macFromListLine(line);
         const std::string address = macText(mac);
         memo(texts.head + addressTextOfLine(line));
-        if (!offlineGreet(id, card, mac, memo, events))
+        CardNet::HeldSockets held(net, id);
+        if (!offlineGreet(id, card, mac, held, memo, events))
             continue;
         memo("");
         bool sent = true;
@@ -286,7 +297,8 @@ void TLedThread::SendOfflineAdvert(ScreenId id)
         const Mac mac = macFromListLine(line);
         const std::string address = macText(mac);
         memo(advertHead(id) + addressTextOfLine(line));
-        if (!offlineGreet(id, card, mac, report, [] {}))
+        CardNet::HeldSockets held(net, id);
+        if (!offlineGreet(id, card, mac, held, report, [] {}))
             continue;
         auto slice = [&](size_t from, size_t length) {
             return std::span<const uint8_t>(file).subspan(from, std::min(length, file.size() - from));

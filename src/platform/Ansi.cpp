@@ -71,6 +71,25 @@ Result<AnsiString> utf8ToAnsi(std::string_view utf8) { return Converter("CP936",
 std::string ansiToUtf8Lossy(std::string_view gbk) { return *Converter("UTF-8", "CP936").run(gbk, "\xEF\xBF\xBD"); }
 AnsiString utf8ToAnsiLossy(std::string_view utf8) { return *Converter("CP936", "UTF-8").run(utf8, "?"); }
 
+size_t utf8CharLength(std::string_view utf8, size_t pos)
+{
+    if (pos >= utf8.size())
+        return 0;
+    const auto lead = static_cast<unsigned char>(utf8[pos]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || pos + length > utf8.size())
+        return 1;
+    for (size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(utf8[pos + k]) & 0xC0) != 0x80)
+            return 1;
+    return length;
+}
+
+bool isDoubleByteCharacter(std::string_view character)
+{
+    return !character.empty() && static_cast<unsigned char>(character[0]) >= 0x80 && character != "\xE2\x82\xAC";
+}
+
 int ansiCharLength(std::string_view gbk, size_t pos)
 {
     if (pos >= gbk.size())

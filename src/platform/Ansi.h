@@ -19,3 +19,10 @@ AnsiString utf8ToAnsiLossy(std::string_view utf8);
 
 // Length in bytes of the GBK character starting at text[pos] (1 for ASCII, 2 for a lead byte with a trail).
 int ansiCharLength(std::string_view gbk, size_t pos);
+
+// Length in bytes of the UTF-8 character starting at text[pos]: 1 for ASCII and for a byte that starts no
+// complete sequence, 0 at the end.
+size_t utf8CharLength(std::string_view utf8, size_t pos);
+// What the layout rules made for GBK bytes call a double-byte character: one that GBK stores in two bytes,
+// or one GBK lacks. ASCII (and the euro sign, a single byte in this code page) is single-byte.
+bool isDoubleByteCharacter(std::string_view character);

@@ -1,8 +1,9 @@
 #pragma once
-// The one way the program writes a file: the bytes go to a temporary file of a unique, exclusively created
-// name in the target's folder, are synced, and the temporary file is renamed over the target. A failed
-// write leaves the previous file whole and no temporary file behind; a target that is a symbolic link is
-// saved to the file it points to and the link stays; an existing file keeps its permissions.
+// The one way the program writes a file: the bytes go to a temporary file in the target's folder, are
+// synced, and the temporary file is renamed over the target. A failed write leaves the previous file whole
+// and no temporary file behind; one that a killed save left is taken away by the next save of that file.
+// A target that is a symbolic link of the user's own (or the system's) is saved to the file it points to
+// and the link stays; another user's link is refused. An existing file keeps its permissions.
 
 #include "platform/Result.h"
 

@@ -9,9 +9,12 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -170,12 +173,22 @@ public:
     {
         {
             std::lock_guard lock(mutex_);
+            failure_ = ready_ ? StreamFailure::None : StreamFailure::NoDevice;
             if (!ready_)
                 return kNoStream;
         }
-        auto probe = Mp3Decoder::open(path);
-        if (!probe)
+        StreamFailure why = StreamFailure::None;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path, std::ios::binary))
+            why = StreamFailure::Unreadable;
+        else if (std::filesystem::file_size(path, error) == 0)
+            why = StreamFailure::Empty;
+        auto probe = why == StreamFailure::None ? Mp3Decoder::open(path) : nullptr;
+        if (!probe) {
+            std::lock_guard lock(mutex_);
+            failure_ = why == StreamFailure::None ? StreamFailure::NotDecodable : why;
             return kNoStream;
+        }
         auto stream = std::make_shared<Stream>();
         stream->path = path;
         stream->lengthFrames = probe->lengthFrames();
@@ -184,6 +197,12 @@ public:
         AudioHandle handle = nextHandle_++;
         streams_[handle] = std::move(stream);
         return handle;
+    }
+
+    StreamFailure lastStreamFailure() override
+    {
+        std::lock_guard lock(mutex_);
+        return failure_;
     }
 
     void streamFree(AudioHandle handle) override
@@ -335,6 +354,7 @@ private:
     }
 
     bool ready_ = false;
+    StreamFailure failure_ = StreamFailure::None;
     AudioHandle nextHandle_ = 1;
     Hann hann_;
     std::array<int16_t, kFftSize * 2> window_{};
@@ -347,12 +367,17 @@ int64_t framesIn(std::chrono::nanoseconds elapsed)
     return ns / 1'000'000'000 * kAudioFrequency + ns % 1'000'000'000 * kAudioFrequency / 1'000'000'000;
 }
 
+AudioClock steadyClock()
+{
+    return [] { return std::chrono::steady_clock::now().time_since_epoch(); };
+}
+
 class SilentAudioLib : public DecodingAudioLib {
 public:
     explicit SilentAudioLib(AudioClock clock) : clock_(std::move(clock))
     {
         if (!clock_)
-            clock_ = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
+            clock_ = steadyClock();
     }
 
 protected:
@@ -370,34 +395,46 @@ private:
     std::chrono::nanoseconds start_{};
 };
 
-// Plays on ALSA "default" from a thread of its own, mixing every playing stream.
-class AlsaAudioLib : public DecodingAudioLib {
+// Plays on a device from a thread of its own, mixing every playing stream.
+class DeviceAudioLib : public DecodingAudioLib {
 public:
-    ~AlsaAudioLib() override { free(); }
+    DeviceAudioLib(std::unique_ptr<PcmDevice> device, AudioClock clock)
+        : device_(std::move(device)), clock_(clock ? std::move(clock) : steadyClock())
+    {
+    }
+    ~DeviceAudioLib() override { free(); }
+
+    std::string takeDeviceFailure() override
+    {
+        std::lock_guard lock(mutex_);
+        return std::exchange(failure_, {});
+    }
 
 protected:
     bool openDevice() override
     {
-        if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
-            pcm_ = nullptr;
+        if (!device_->open())
             return false;
-        }
-        if (snd_pcm_nonblock(pcm_, 0) < 0
-            || snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2, kAudioFrequency, 1,
-                                  kLatencyMicroseconds)
-                < 0) {
-            snd_pcm_close(pcm_);
-            pcm_ = nullptr;
-            return false;
-        }
         quit_ = false;
+        paced_ = false;
+        failing_ = false;
         written_ = played_ = 0;
         thread_ = std::thread([this] { run(); });
         return true;
     }
 
-    int64_t playedFrames() override { return played_; }
-    int64_t writeHead() override { return written_; }
+    int64_t playedFrames() override { return paced_ ? std::min(played_, clockHead()) : played_; }
+    // New audio starts here. The clock counts from when the device last fell silent, so time in which
+    // nothing played never counts as heard.
+    int64_t writeHead() override
+    {
+        bool sounding = false;
+        for (auto& [handle, s] : streams_)
+            sounding = sounding || (settle(*s), s->state == kAudioPlaying);
+        if (!paced_ || !sounding)
+            restartClock();
+        return written_;
+    }
     void wake() override { wakeup_.notify_all(); }
 
     void closeDevice() override
@@ -409,19 +446,27 @@ protected:
         wakeup_.notify_all();
         if (thread_.joinable())
             thread_.join();
-        if (pcm_)
-            snd_pcm_close(pcm_);
-        pcm_ = nullptr;
+        device_->close();
     }
 
 private:
-    static constexpr unsigned kLatencyMicroseconds = 50000;
     static constexpr int kChunkFrames = 441;
+    // Above the device's own buffer, so that pacing holds back only a device that does not block.
+    static constexpr int64_t kLeadFrames = kAudioFrequency / 10;
 
     struct Part {
         std::shared_ptr<Stream> stream;
         int64_t from;
     };
+
+    // The device frame the clock says is heard now, since the device last started from silence.
+    int64_t clockHead() { return paceFrame_ + framesIn(clock_() - paceStart_); }
+    void restartClock()
+    {
+        paced_ = true;
+        paceStart_ = clock_();
+        paceFrame_ = written_;
+    }
 
     void run()
     {
@@ -445,13 +490,24 @@ private:
                             parts.push_back({s, from});
                     }
                     // A stream whose audio is all queued still plays until the device has played it.
-                    if (sounding)
-                        break;
-                    if (written_ != played_) {
-                        snd_pcm_drop(pcm_);
-                        snd_pcm_prepare(pcm_);
-                        written_ = played_;
+                    if (sounding) {
+                        if (!paced_)
+                            restartClock();
+                        int64_t ahead = written_ - clockHead() - kLeadFrames;
+                        if (ahead < 0)
+                            break;
+                        // Short waits, so that a clock that is not the wall clock is followed too.
+                        auto wait = std::chrono::microseconds(1'000'000 * ahead / kAudioFrequency + 1);
+                        wakeup_.wait_for(lock, std::min<std::chrono::microseconds>(wait, std::chrono::milliseconds(20)));
+                        continue;
                     }
+                    // Queued audio is forgotten; for a device that does not pace, what the clock says
+                    // was heard is what was.
+                    if (int64_t heard = playedFrames(); written_ != heard) {
+                        device_->drop();
+                        written_ = played_ = heard;
+                    }
+                    paced_ = false;
                     wakeup_.wait(lock);
                 }
             }
@@ -471,25 +527,83 @@ private:
 
     void write(const int16_t* frames)
     {
-        snd_pcm_sframes_t rc = snd_pcm_writei(pcm_, frames, kChunkFrames);
-        if (rc < 0)
-            rc = snd_pcm_recover(pcm_, int(rc), 1);
-        if (rc < 0) // a device gone away still keeps time, so playback ends as it would
-            std::this_thread::sleep_for(std::chrono::microseconds(1'000'000LL * kChunkFrames / kAudioFrequency));
-        snd_pcm_sframes_t delay = 0;
-        if (snd_pcm_delay(pcm_, &delay) < 0)
-            delay = 0;
+        std::string error;
+        long rc = device_->write(frames, kChunkFrames, error);
+        long delay = rc < 0 ? 0 : std::max(0L, device_->delay());
         std::lock_guard lock(mutex_);
+        // A device gone away still keeps time (the pacing holds the writes to the clock), so playback
+        // ends as it would; the failure is said once until the device takes audio again.
+        if (rc < 0 && !failing_)
+            failure_ = error.empty() ? "未知错误" : error;
+        failing_ = rc < 0;
         written_ += kChunkFrames;
         played_ = std::clamp<int64_t>(written_ - delay, played_, written_);
     }
 
-    snd_pcm_t* pcm_ = nullptr;
+    std::unique_ptr<PcmDevice> device_;
+    AudioClock clock_;
     std::thread thread_;
     std::condition_variable wakeup_;
     bool quit_ = false;
     int64_t written_ = 0;
     int64_t played_ = 0;
+    bool paced_ = false;
+    std::chrono::nanoseconds paceStart_{};
+    int64_t paceFrame_ = 0;
+    bool failing_ = false;
+    std::string failure_;
+};
+
+class AlsaPcm : public PcmDevice {
+public:
+    bool open() override
+    {
+        if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+            pcm_ = nullptr;
+            return false;
+        }
+        if (snd_pcm_nonblock(pcm_, 0) < 0
+            || snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2, kAudioFrequency, 1,
+                                  kLatencyMicroseconds)
+                < 0) {
+            close();
+            return false;
+        }
+        return true;
+    }
+
+    long write(const int16_t* frames, long count, std::string& error) override
+    {
+        snd_pcm_sframes_t rc = snd_pcm_writei(pcm_, frames, snd_pcm_uframes_t(count));
+        if (rc < 0)
+            rc = snd_pcm_recover(pcm_, int(rc), 1);
+        if (rc < 0)
+            error = snd_strerror(int(rc));
+        return long(rc);
+    }
+
+    long delay() override
+    {
+        snd_pcm_sframes_t delay = 0;
+        return snd_pcm_delay(pcm_, &delay) < 0 ? 0 : long(delay);
+    }
+
+    void drop() override
+    {
+        snd_pcm_drop(pcm_);
+        snd_pcm_prepare(pcm_);
+    }
+
+    void close() override
+    {
+        if (pcm_)
+            snd_pcm_close(pcm_);
+        pcm_ = nullptr;
+    }
+
+private:
+    static constexpr unsigned kLatencyMicroseconds = 50000;
+    snd_pcm_t* pcm_ = nullptr;
 };
 
 } // namespace
@@ -504,5 +618,10 @@ std::unique_ptr<AudioLib> createAudioLib()
     const char* choice = std::getenv("TELLURA_AUDIO");
     if (choice && std::strcmp(choice, "null") == 0)
         return createSilentAudioLib();
-    return std::make_unique<AlsaAudioLib>();
+    return createDeviceAudioLib(std::make_unique<AlsaPcm>());
+}
+
+std::unique_ptr<AudioLib> createDeviceAudioLib(std::unique_ptr<PcmDevice> device, AudioClock clock)
+{
+    return std::make_unique<DeviceAudioLib>(std::move(device), std::move(clock));
 }

@@ -28,6 +28,20 @@ void Bitmap::setPixel(int x, int y, Rgb colour)
     p[2] = colour.b;
 }
 
+bool Bitmap::clearBeyond(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width >= width_ && height >= height_)
+        return false;
+    for (int y = 0; y < height_; ++y) {
+        uint8_t* row = scanLine(y);
+        const int from = y < height ? std::min(width, width_) : 0;
+        std::fill(row + static_cast<size_t>(from) * 3, row + static_cast<size_t>(width_) * 3, uint8_t{0});
+    }
+    return true;
+}
+
 void Bitmap::fill(Rgb colour)
 {
     for (size_t i = 0; i + 2 < pixels_.size(); i += 3) {

@@ -27,6 +27,9 @@ public:
     void setPixel(int x, int y, Rgb colour);
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     void fill(Rgb colour);
+    // Pixels right of the first width columns or below the first height rows become black; returns whether
+    // there were any.
+    bool clearBeyond(int width, int height);
 
     const std::vector<uint8_t>& bytes() const { return pixels_; }
     bool operator==(const Bitmap&) const = default;

@@ -33,8 +33,12 @@ AudioHandle FakeAudioLib::streamCreateFile(const std::string& path)
 {
     calls.push_back("open " + path);
     auto it = files.find(path);
-    if (it == files.end())
+    failure_ = StreamFailure::None;
+    if (it == files.end()) {
+        auto why = failures.find(path);
+        failure_ = why == failures.end() ? StreamFailure::NotDecodable : why->second;
         return kNoStream;
+    }
     AudioHandle handle = next_++;
     streams[handle] = FakeStream{path, it->second};
     last_ = handle;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FakeAudioLib : public AudioLib {
@@ -19,8 +20,11 @@ public:
         uint32_t level = 0;
     };
 
-    // Paths that open, with their length in bytes; any other path fails.
+    // Paths that open, with their length in bytes; any other path fails, for the reason given here.
     std::map<std::string, uint64_t> files;
+    std::map<std::string, StreamFailure> failures; // NotDecodable when not listed
+    // What the device says at the next takeDeviceFailure.
+    std::string deviceFailure;
     bool initSucceeds = true;
     uint32_t versionWord = kAudioLibVersion;
 
@@ -38,6 +42,8 @@ public:
     bool init(int device, int frequency) override { return initSucceeds; }
     void free() override;
     AudioHandle streamCreateFile(const std::string& path) override;
+    StreamFailure lastStreamFailure() override { return failure_; }
+    std::string takeDeviceFailure() override { return std::exchange(deviceFailure, {}); }
     void streamFree(AudioHandle stream) override;
     uint64_t length(AudioHandle stream) override;
     uint64_t position(AudioHandle stream) override;
@@ -52,4 +58,5 @@ public:
 private:
     AudioHandle next_ = 1;
     AudioHandle last_ = kNoStream;
+    StreamFailure failure_ = StreamFailure::None;
 };

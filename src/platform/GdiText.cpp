@@ -40,6 +40,8 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
+} // namespace
+
 WideString utf8ToWide(std::string_view s)
 {
     WideString out;
@@ -61,8 +63,6 @@ WideString utf8ToWide(std::string_view s)
     return out;
 }
 
-} // namespace
-
 WideString ansiToWide(std::string_view gbk)
 {
     bool ascii = std::all_of(gbk.begin(), gbk.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -71,13 +71,13 @@ WideString ansiToWide(std::string_view gbk)
     return utf8ToWide(ansiToUtf8Lossy(gbk));
 }
 
-AnsiString wideToAnsi(WideView text)
+std::string wideToUtf8(WideView text)
 {
     std::string utf8;
     utf8.reserve(text.size() * 3);
     for (char32_t c : text)
         appendUtf8(utf8, c);
-    return utf8ToAnsiLossy(utf8);
+    return utf8;
 }
 
 void LogFont::setFaceName(std::string_view utf8)
@@ -142,6 +142,7 @@ bool equalNoCase(std::string_view a, std::string_view b)
 const char* const kFallbackFamilies[] = {"AR PL UMing CN", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei", "DejaVu Sans"};
 
 constexpr int kDefaultCellHeight = 16;
+constexpr char32_t kIdeographicSpace = 0x3000;
 constexpr FT_Fixed kItalicShear = 0x4000; // a quarter of the height, as a 16.16 factor
 
 } // namespace
@@ -355,13 +356,19 @@ struct GdiText::Impl {
         return s;
     }
 
+    // A character that no face has: drawn as a replacement box of a full-width cell (the ideographic
+    // space's advance), never as whatever the chosen face keeps at glyph 0.
+    bool missing(Instance& in, char32_t c) { return in.face && in.size && source(in, c).index == 0; }
+
     int advance(Instance& in, char32_t c)
     {
         if (auto it = in.advances.find(c); it != in.advances.end())
             return it->second;
         int a = 0;
         Source s = source(in, c);
-        if (s.instance->size) {
+        if (missing(in, c)) {
+            a = c != kIdeographicSpace ? advance(in, kIdeographicSpace) : in.cellHeight;
+        } else if (s.instance->size) {
             FT_Activate_Size(s.instance->size);
             FT_Fixed adv = 0;
             // Unhinted advances rounded to whole pixels: fast to get, and the drawing uses the same ones.
@@ -463,6 +470,11 @@ public:
         }
         int pen = 0;
         for (char32_t c : text) {
+            if (impl_.missing(in_, c)) {
+                box(target, x, y, pen, impl_.advance(in_, c), colour);
+                pen += impl_.advance(in_, c) + extra;
+                continue;
+            }
             const auto& g = impl_.glyph(in_, c);
             for (int gy = 0; gy < g.rows; ++gy)
                 for (int gx = 0; gx < g.width; ++gx)
@@ -473,6 +485,20 @@ public:
     }
 
 private:
+    // The outline of a cell of the given advance, one pixel inside it.
+    void box(Bitmap& target, int x, int y, int pen, int advance, Rgb colour) const
+    {
+        const int right = advance - 2, bottom = in_.cellHeight - 2;
+        for (int u = 1; u <= right; ++u) {
+            plot(target, x, y, pen + u, 1, colour);
+            plot(target, x, y, pen + u, bottom, colour);
+        }
+        for (int v = 1; v <= bottom; ++v) {
+            plot(target, x, y, pen + 1, v, colour);
+            plot(target, x, y, pen + right, v, colour);
+        }
+    }
+
     // (u, v): along the baseline from the reference point, and down from the cell's top.
     void plot(Bitmap& target, int x, int y, int u, int v, Rgb colour) const
     {

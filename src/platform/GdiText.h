@@ -13,13 +13,14 @@
 #include <string_view>
 #include <vector>
 
-// Drawn texts are wide strings; GBK holds only BMP characters, so one element is one UTF-16 unit.
+// Drawn texts are wide strings, one element per character.
 using WideString = std::u32string;
 using WideView = std::u32string_view;
 
-// Conversions with the system code page; characters that do not convert become U+FFFD or '?'.
+// Conversions with UTF-8 and with the system code page; bytes that do not convert become U+FFFD.
+WideString utf8ToWide(std::string_view utf8);
+std::string wideToUtf8(WideView text);
 WideString ansiToWide(std::string_view gbk);
-AnsiString wideToAnsi(WideView text);
 
 inline constexpr int32_t kFwBold = 700;
 // Escapement in tenths of a degree, counter-clockwise: the baseline runs down, glyph tops face right.

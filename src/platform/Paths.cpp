@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,7 +30,7 @@ std::string chooseAppDirectory(const AppDirSources& sources)
 {
     if (!sources.telluraHome.empty())
         return withSlash(sources.telluraHome);
-    if (sources.programDirWritable)
+    if (sources.portableCopy)
         return sources.programDir;
     // A relative XDG_DATA_HOME is not valid and counts as unset.
     const std::string data = !sources.xdgDataHome.empty() && sources.xdgDataHome.front() == '/'
@@ -37,14 +39,25 @@ std::string chooseAppDirectory(const AppDirSources& sources)
     return withSlash(data) + "tellura/";
 }
 
+bool isPortableCopy(const std::string& programDir)
+{
+    struct stat folder {};
+    std::error_code ec;
+    return ::stat(programDir.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid() &&
+           ::access(programDir.c_str(), W_OK) == 0 && fs::is_regular_file(withSlash(programDir) + "tellura.svg", ec);
+}
+
 std::string appDirectory()
 {
     AppDirSources sources;
     sources.telluraHome = environment("TELLURA_HOME");
     sources.programDir = programDirectory();
-    sources.programDirWritable = access(sources.programDir.c_str(), W_OK) == 0;
+    sources.portableCopy = isPortableCopy(sources.programDir);
     sources.xdgDataHome = environment("XDG_DATA_HOME");
     sources.home = environment("HOME");
+    if (sources.home.empty())
+        if (const passwd* user = ::getpwuid(::geteuid()); user && user->pw_dir)
+            sources.home = user->pw_dir;
     const std::string dir = chooseAppDirectory(sources);
     if (sources.telluraHome.empty() && dir != sources.programDir) {
         std::error_code ec;

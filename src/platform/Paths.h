@@ -7,15 +7,20 @@
 struct AppDirSources {
     std::string telluraHome;        // TELLURA_HOME
     std::string programDir;         // with a trailing "/"
-    bool programDirWritable = true;
+    bool portableCopy = true;       // see isPortableCopy
     std::string xdgDataHome;        // XDG_DATA_HOME
     std::string home;               // HOME
 };
 
-// TELLURA_HOME when set; else the program's folder while it is writable (a build tree, an unpacked
-// copy); else, for an installed program, the user's data folder $XDG_DATA_HOME/tellura, by default
-// ~/.local/share/tellura. With a trailing "/".
+// TELLURA_HOME when set; else the program's folder when it is a portable copy; else, for an installed
+// program, the user's data folder $XDG_DATA_HOME/tellura, by default ~/.local/share/tellura, for root too.
+// With a trailing "/".
 std::string chooseAppDirectory(const AppDirSources& sources);
+
+// A build tree or an unpacked copy: the program's icon lies beside it (an installed program's is in the
+// icon theme of its prefix) and the folder is the user's own and writable. Root owning /usr/bin does not
+// make an installed program portable.
+bool isPortableCopy(const std::string& programDir);
 
 // chooseAppDirectory for this process; the user's data folder is created, with data/ inside, when it is
 // the one chosen.

@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 SingleInstanceLock::SingleInstanceLock(std::string folder)
     : folder_(std::move(folder)), path_(folder_ + "/RunOnlyOneTellura-" + std::to_string(geteuid()))
@@ -20,14 +22,46 @@ SingleInstanceLock::~SingleInstanceLock()
         close(fd_);
 }
 
-std::string SingleInstanceLock::defaultFolder(const std::string& shared)
+namespace {
+
+bool ownPrivateFolder(const std::string& path)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
+    struct stat s {};
+    return ::lstat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode) && s.st_uid == geteuid() &&
+           (s.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+std::string SingleInstanceLock::defaultFolder()
+{
+    const std::string runtime = environment("XDG_RUNTIME_DIR");
+    if (!runtime.empty() && ownPrivateFolder(runtime))
         return runtime;
-    std::string own = shared + "/tellura-" + std::to_string(geteuid());
-    ::mkdir(own.c_str(), 0700); // a failure shows in acquire()
-    return own;
+
+    std::string home = environment("HOME");
+    if (home.empty())
+        if (const passwd* user = ::getpwuid(geteuid()); user && user->pw_dir)
+            home = user->pw_dir;
+    // A relative XDG_STATE_HOME is not valid and counts as unset.
+    std::string state = environment("XDG_STATE_HOME");
+    std::vector<std::string> made; // the folders below home, outermost first
+    if (state.empty() || state[0] != '/') {
+        made = {home + "/.local", home + "/.local/state"};
+        state = made.back();
+    } else {
+        made = {state};
+    }
+    made.push_back(state + "/tellura");
+    for (const auto& folder : made)
+        ::mkdir(folder.c_str(), 0700); // a failure shows in acquire()
+    return made.back();
 }
 
 SingleInstanceLock::Outcome SingleInstanceLock::acquire()

@@ -10,7 +10,7 @@ public:
     enum class Outcome { Acquired, AlreadyRunning, Failed };
 
     // Lock file "RunOnlyOneTellura-<uid>" in folder.
-    explicit SingleInstanceLock(std::string folder = defaultFolder("/tmp"));
+    explicit SingleInstanceLock(std::string folder = defaultFolder());
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
@@ -21,9 +21,10 @@ public:
     const std::string& error() const { return error_; }
     const std::string& path() const { return path_; }
 
-    // $XDG_RUNTIME_DIR, the user's own; else "tellura-<uid>" in shared (a folder every user may write),
-    // made with mode 0700 when it is missing.
-    static std::string defaultFolder(const std::string& shared);
+    // $XDG_RUNTIME_DIR while it is a folder of the user's that nobody else may write; else "tellura" in the
+    // user's state folder ($XDG_STATE_HOME, by default ~/.local/state), made with mode 0700 where missing.
+    // Never a folder other users can write, where they could hold the name or plant a link at it.
+    static std::string defaultFolder();
 
 private:
     std::string folder_;

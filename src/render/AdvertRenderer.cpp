@@ -5,6 +5,7 @@
 #include "link/LedThread.h"
 #include "render/RenderOps.h"
 #include "render/TextMeasure.h"
+#include "screens/ScreenColour.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,7 +19,7 @@ struct AdvertFont {
     FontRef font;
     int th = 0; // cell height of 杜, internal leading included
     int m = 0;  // em height
-    int width(const AnsiString& text) const { return font->extent(ansiToWide(text), 0).cx; }
+    int width(const std::string& text) const { return font->extent(utf8ToWide(text), 0).cx; }
 };
 
 // No face selected: the list's usual first choice.
@@ -47,7 +48,7 @@ struct AdvertCall {
     Bitmap& frame;
 };
 
-void drawHorizontal(const AdvertCall& call, const AnsiString& line1, const AnsiString& line2)
+void drawHorizontal(const AdvertCall& call, const std::string& line1, const std::string& line2)
 {
     const auto& [id, w, h, align, advert, f, colour, engine, frame] = call;
     const bool portrait = id == ScreenId::Vertical;
@@ -67,8 +68,8 @@ void drawHorizontal(const AdvertCall& call, const AnsiString& line1, const AnsiS
     const int wc = canvas.width();
     // The horizontal screen centres the full cell, the others the em height.
     const int cell = id == ScreenId::Horizontal ? f.th : f.m;
-    auto draw = [&](const AnsiString& line, int y) {
-        const WideString wide = ansiToWide(line);
+    auto draw = [&](const std::string& line, int y) {
+        const WideString wide = utf8ToWide(line);
         const int tw = f.font->extent(wide, 0).cx;
         f.font->textOut(canvas, alignedStart(align, wc, tw), y, wide, colour, 0);
     };
@@ -87,7 +88,7 @@ void drawHorizontal(const AdvertCall& call, const AnsiString& line1, const AnsiS
         turnClockwise(scratch, frame);
 }
 
-void drawVertical(const AdvertCall& call, const AnsiString& line1, const AnsiString& line2)
+void drawVertical(const AdvertCall& call, const std::string& line1, const std::string& line2)
 {
     const auto& [id, w, h, align, advert, f, colour, engine, frame] = call;
     const bool portrait = id == ScreenId::Vertical;
@@ -96,7 +97,7 @@ void drawVertical(const AdvertCall& call, const AnsiString& line1, const AnsiStr
     canvas.resize(portrait ? w : h, portrait ? h : w);
     const int wp = canvas.width();
     const std::string face = faceOf(advert);
-    auto extent = [&](const AnsiString& line) {
+    auto extent = [&](const std::string& line) {
         return MeasureText(engine, line, face, f.m, f.m, 3, advert.bold, advert.italic);
     };
     const int e1 = extent(line1);
@@ -108,11 +109,11 @@ void drawVertical(const AdvertCall& call, const AnsiString& line1, const AnsiStr
     }
     canvas.fill(kBlack);
     const int hp = canvas.height();
-    auto column = [&](const AnsiString& line, int extent, int left, int width) {
-        std::vector<AnsiString> pieces;
+    auto column = [&](const std::string& line, int extent, int left, int width) {
+        std::vector<std::string> pieces;
         SplitChars(line, pieces);
         int y = alignedStart(align, hp, extent);
-        for (const AnsiString& piece : pieces)
+        for (const std::string& piece : pieces)
             y += drawGlyphPiece(canvas, *f.font, piece, left, width, y, colour);
     };
     if (advert.oneRow) {
@@ -131,15 +132,6 @@ void drawVertical(const AdvertCall& call, const AnsiString& line1, const AnsiStr
 
 } // namespace
 
-Rgb advertColour(int colourIndex)
-{
-    switch (colourIndex) {
-    case 0: return {255, 0, 0};
-    case 1: return {0, 255, 0};
-    default: return {255, 255, 0};
-    }
-}
-
 int advertPointSize(const std::string& sizeText)
 {
     int points = 0;
@@ -154,7 +146,7 @@ int advertPointSize(const std::string& sizeText)
 int pointsToPixels(int points) { return static_cast<int>((static_cast<int64_t>(points) * 96 + 36) / 72); }
 
 
-CaptionOutcome CaptionRenderer::RenderAdvert(ScreenId id, AnsiString line1, AnsiString line2,
+CaptionOutcome CaptionRenderer::RenderAdvert(ScreenId id, std::string line1, std::string line2,
                                              const AdvertSettings& advert)
 {
     const int i = screenIndex(id);
@@ -170,7 +162,7 @@ CaptionOutcome CaptionRenderer::RenderAdvert(ScreenId id, AnsiString line1, Ansi
                           effects_.Align,
                           advert,
                           makeAdvertFont(text_, advert),
-                          advertColour(screenColourIndex(advert.colourIndex, screens_.Screen[i].ScreenStyle)),
+                          textColour(colourOfIndex(advert.colourIndex), screens_.Screen[i].ScreenStyle),
                           text_,
                           surfaces_.FrameBitmap[i]};
     if (verticalText)

@@ -4,6 +4,7 @@
 #include "platform/Prompts.h"
 #include "render/RenderOps.h"
 #include "render/TextMeasure.h"
+#include "screens/ScreenColour.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,15 +13,6 @@ namespace {
 
 // Every character's cell and advance in a column come from this glyph, so all characters share one grid.
 const WideString kReferenceGlyph = U"\u675C"; // 杜
-
-Rgb textColour(int32_t color)
-{
-    switch (color) {
-    case 1: return {255, 0, 0};
-    case 2: return {0, 255, 0};
-    default: return {255, 255, 0};
-    }
-}
 
 bool fits(int extent, int length) { return extent + kMargin <= length; }
 
@@ -33,13 +25,13 @@ public:
     Layout(const ScreenEffect& effect, int32_t align, int32_t colourKind, TextEngine& engine, Prompts& prompts,
            bool temporary)
         : effect_(effect), align_(align), colourKind_(colourKind), temporary_(temporary), engine_(engine),
-          prompts_(prompts), colour_(textColour(effect.Color)),
+          prompts_(prompts), colour_(textColour(effect.Color, colourKind)),
           lf_(baseLogFont(effect.Font, effect.Bold == 1, effect.Italic == 1))
     {
     }
 
-    bool horizontal(Bitmap& b, int w, int h, const AnsiString& line1, const AnsiString& line2);
-    bool vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiString line1, AnsiString line2);
+    bool horizontal(Bitmap& b, int w, int h, const std::string& line1, const std::string& line2);
+    bool vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, std::string line1, std::string line2);
 
 private:
     void create() { font_ = engine_.createFont(lf_); }
@@ -48,15 +40,15 @@ private:
     // Scroll width of an extent: plus the margin, rounded up to a multiple of 8, within the colour limit.
     bool scrollWidth(int extent, int& width);
     void drawLine(Bitmap& b, int top, int bandHeight, const WideString& line);
-    void drawColumn(Bitmap& v, int left, int width, int extent, const AnsiString& line);
-    int drawChar(Bitmap& v, const AnsiString& piece, int left, int width, int y);
-    int drawGlyph(Bitmap& v, const AnsiString& piece, int left, int width, int y);
-    int measure(const AnsiString& text, int mode, int a, int b) const
+    void drawColumn(Bitmap& v, int left, int width, int extent, const std::string& line);
+    int drawChar(Bitmap& v, const std::string& piece, int left, int width, int y);
+    int drawGlyph(Bitmap& v, const std::string& piece, int left, int width, int y);
+    int measure(const std::string& text, int mode, int a, int b) const
     {
         return MeasureText(engine_, text, effect_.Font, a, b, mode, effect_.Bold == 1, effect_.Italic == 1);
     }
     // Length of a size-mode-1 column at cell height c as drawChar (or drawGlyph) steps down it.
-    int drawnLength(const AnsiString& line, int c) const;
+    int drawnLength(const std::string& line, int c) const;
 
     const ScreenEffect effect_;
     const int32_t align_;
@@ -85,10 +77,10 @@ bool Layout::scrollWidth(int extent, int& width)
     return false;
 }
 
-bool Layout::horizontal(Bitmap& b, int w, int h, const AnsiString& ansi1, const AnsiString& ansi2)
+bool Layout::horizontal(Bitmap& b, int w, int h, const std::string& text1, const std::string& text2)
 {
-    const WideString line1 = ansiToWide(ansi1);
-    const WideString line2 = ansiToWide(ansi2);
+    const WideString line1 = utf8ToWide(text1);
+    const WideString line2 = utf8ToWide(text2);
     const int mode = effect_.AutoSize;
     const bool scroll = mode != 1 && mode != 2 && effect_.Effect == 1;
     if (effect_.Row == 1) {
@@ -118,7 +110,7 @@ bool Layout::horizontal(Bitmap& b, int w, int h, const AnsiString& ansi1, const 
                 b.resize(s, h);
         }
         b.fill(kBlack);
-        if (!isBlankLine(ansi1))
+        if (!isBlankLine(text1))
             drawLine(b, 0, b.height(), line1);
         return true;
     }
@@ -156,9 +148,9 @@ bool Layout::horizontal(Bitmap& b, int w, int h, const AnsiString& ansi1, const 
     }
     b.fill(kBlack);
     const int band = (b.height() - 2) / 2;
-    if (!isBlankLine(ansi1))
+    if (!isBlankLine(text1))
         drawLine(b, 0, band, line1);
-    if (!isBlankLine(ansi2))
+    if (!isBlankLine(text2))
         drawLine(b, band + 2, band, line2);
     return true;
 }
@@ -179,7 +171,7 @@ void Layout::drawLine(Bitmap& b, int top, int bandHeight, const WideString& line
     font_->textOut(b, x, y, line, colour_, 0);
 }
 
-bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiString line1, AnsiString line2)
+bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, std::string line1, std::string line2)
 {
     if (!temporary_) {
         line1 = toFullWidth(line1);
@@ -198,11 +190,11 @@ bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiStri
 
     // Size mode 1 measures the column as it is drawn: the text's own width at that height would leave out
     // the cell each upright character takes, and the column would run past the sign.
-    auto alongLength = [&](const AnsiString& line, int measureMode, int across, int c) {
+    auto alongLength = [&](const std::string& line, int measureMode, int across, int c) {
         return measureMode == 1 ? drawnLength(line, c) : measure(line, measureMode, across, c);
     };
     // The first character height at which the line fits the column's length; fallback when none does.
-    auto fitAlong = [&](const AnsiString& line, int start, int fallback, int measureMode, int across) {
+    auto fitAlong = [&](const std::string& line, int start, int fallback, int measureMode, int across) {
         for (int c = start; c >= 1; --c)
             if (fits(alongLength(line, measureMode, across, c), v.height()))
                 return c;
@@ -278,20 +270,20 @@ bool Layout::vertical(Bitmap& v, bool sizeAfterFirstFont, int w, int h, AnsiStri
     return true;
 }
 
-int Layout::drawnLength(const AnsiString& line, int c) const
+int Layout::drawnLength(const std::string& line, int c) const
 {
     LogFont lf = lf_;
     lf.lfHeight = c;
     lf.lfWidth = 0;
     lf.lfEscapement = lf.lfOrientation = 0;
     const FontRef upright = engine_.createFont(lf);
-    std::vector<AnsiString> pieces;
+    std::vector<std::string> pieces;
     SplitChars(line, pieces);
     int length = 0;
     if (temporary_) {
         // Each glyph steps by its own size: upright by its height, turned by its width.
-        for (const AnsiString& piece : pieces) {
-            const TextSize size = upright->extent(ansiToWide(piece), 0);
+        for (const std::string& piece : pieces) {
+            const TextSize size = upright->extent(utf8ToWide(piece), 0);
             length += isDoubleBytePiece(piece) ? size.cy : size.cx;
         }
         return length;
@@ -301,28 +293,28 @@ int Layout::drawnLength(const AnsiString& line, int c) const
     const FontRef turned = engine_.createFont(lf);
     const int uprightStep = upright->extent(kReferenceGlyph, 0).cy;
     const int turnedStep = turned->extent(kReferenceGlyph, 0).cx;
-    for (const AnsiString& piece : pieces)
+    for (const std::string& piece : pieces)
         length += isTurnedPunctuation(piece) ? turnedStep : uprightStep;
     return length;
 }
 
-void Layout::drawColumn(Bitmap& v, int left, int width, int extent, const AnsiString& line)
+void Layout::drawColumn(Bitmap& v, int left, int width, int extent, const std::string& line)
 {
-    std::vector<AnsiString> pieces;
+    std::vector<std::string> pieces;
     SplitChars(line, pieces);
     const int vh = v.height();
     int y = alignedStart(align_, vh, extent);
     int gap = 0;
     if (effect_.Zjj) {
-        const int n = static_cast<int>(ansiToWide(line).size());
+        const int n = static_cast<int>(utf8ToWide(line).size());
         gap = std::max(0, (vh - extent) / (n + 1));
         y = gap;
     }
-    for (const AnsiString& piece : pieces)
+    for (const std::string& piece : pieces)
         y += drawChar(v, piece, left, width, y) + gap;
 }
 
-int Layout::drawGlyph(Bitmap& v, const AnsiString& piece, int left, int width, int y)
+int Layout::drawGlyph(Bitmap& v, const std::string& piece, int left, int width, int y)
 {
     // The fitted sizes: mode 1 gives F and 0, mode 2 F and half the column, mode 3 the fixed sizes.
     const int fh = lf_.lfHeight;
@@ -338,7 +330,7 @@ int Layout::drawGlyph(Bitmap& v, const AnsiString& piece, int left, int width, i
     return drawGlyphPiece(v, *font, piece, left, width, y, colour_);
 }
 
-int Layout::drawChar(Bitmap& v, const AnsiString& piece, int left, int width, int y)
+int Layout::drawChar(Bitmap& v, const std::string& piece, int left, int width, int y)
 {
     if (temporary_)
         return drawGlyph(v, piece, left, width, y);
@@ -352,7 +344,7 @@ int Layout::drawChar(Bitmap& v, const AnsiString& piece, int left, int width, in
         create();
         // The turned cell spans x - t to x, centred in the column.
         const int t = textHeight(kReferenceGlyph);
-        font_->textOut(v, left + (width - t) / 2 + t, y, ansiToWide(piece), colour_, 0);
+        font_->textOut(v, left + (width - t) / 2 + t, y, utf8ToWide(piece), colour_, 0);
         return textWidth(kReferenceGlyph);
     }
     lf_.lfEscapement = lf_.lfOrientation = 0;
@@ -362,11 +354,20 @@ int Layout::drawChar(Bitmap& v, const AnsiString& piece, int left, int width, in
     }
     create();
     const int t = textWidth(kReferenceGlyph);
-    font_->textOut(v, left + (width - t) / 2, y, ansiToWide(piece), colour_, 0);
+    font_->textOut(v, left + (width - t) / 2, y, utf8ToWide(piece), colour_, 0);
     return textHeight(kReferenceGlyph);
 }
 
 } // namespace
+
+Rgb textColour(int32_t colour, int32_t colourKind)
+{
+    switch (drawnColour(colour, colourKind)) {
+    case 1: return {255, 0, 0};
+    case 2: return {0, 255, 0};
+    default: return {255, 255, 0};
+    }
+}
 
 void turnClockwise(const Bitmap& source, Bitmap& result)
 {
@@ -385,23 +386,22 @@ void turnCounterClockwise(const Bitmap& source, Bitmap& result)
     turnCounterClockwiseInto(source, result, source.height(), source.width());
 }
 
-AnsiString toFullWidth(const AnsiString& line)
+std::string toFullWidth(const std::string& line)
 {
-    WideString wide = ansiToWide(line);
+    WideString wide = utf8ToWide(line);
     for (char32_t& c : wide) {
         if (c >= 0x21 && c <= 0x7E)
             c += 0xFEE0;
         else if (c == 0x20)
             c = 0x3000;
     }
-    return wideToAnsi(wide);
+    return wideToUtf8(wide);
 }
 
-bool isTurnedPunctuation(const AnsiString& piece)
+bool isTurnedPunctuation(const std::string& piece)
 {
     static const char* const kTurned[] = {
-        "\xA1\xAA", "\xA1\xAD", "~",        "\xA1\xAB", "\xA3\xA8", "\xA3\xA9", "\xA3\xFB", "\xA3\xFD", "\xA1\xB6",
-        "\xA1\xB7", "\xA3\xBC", "\xA3\xBE", "\xA3\xDB", "\xA3\xDD", "{",        "}",        "\xA1\xBE", "\xA1\xBF",
+        "—", "…", "~", "～", "（", "）", "｛", "｝", "《", "》", "＜", "＞", "［", "］", "{", "}", "【", "】",
     };
     return std::any_of(std::begin(kTurned), std::end(kTurned), [&](const char* t) { return piece == t; });
 }
@@ -414,23 +414,23 @@ CaptionRenderer::CaptionRenderer(const ScreenSettings& screens, const EffectSett
 {
 }
 
-void CaptionRenderer::ShowCaptions(const AnsiString& line1, const AnsiString& line2)
+void CaptionRenderer::ShowCaptions(const std::string& line1, const std::string& line2)
 {
     for (ScreenId id : kAllScreens)
         ShowCaption(id, line1, line2);
 }
 
-CaptionOutcome CaptionRenderer::ShowCaption(ScreenId id, AnsiString line1, AnsiString line2)
+CaptionOutcome CaptionRenderer::ShowCaption(ScreenId id, std::string line1, std::string line2)
 {
     return showText(id, line1, line2, false, 0);
 }
 
-CaptionOutcome CaptionRenderer::ShowTempText(ScreenId id, AnsiString line1, AnsiString line2, int colourIndex)
+CaptionOutcome CaptionRenderer::ShowTempText(ScreenId id, std::string line1, std::string line2, int colourIndex)
 {
     return showText(id, line1, line2, true, colourIndex);
 }
 
-CaptionOutcome CaptionRenderer::showText(ScreenId id, const AnsiString& line1, const AnsiString& line2,
+CaptionOutcome CaptionRenderer::showText(ScreenId id, const std::string& line1, const std::string& line2,
                                          bool temporary, int colourIndex)
 {
     const int i = screenIndex(id);
@@ -443,8 +443,7 @@ CaptionOutcome CaptionRenderer::showText(ScreenId id, const AnsiString& line1, c
     ScreenEffect effect = effects_.Screen[i];
     if (temporary) {
         // The dialog's colour index as the text-effect colour it draws; letters are never spread.
-        colourIndex = screenColourIndex(colourIndex, geometry.ScreenStyle);
-        effect.Color = colourIndex == 0 ? 1 : colourIndex == 1 ? 2 : 3;
+        effect.Color = colourOfIndex(colourIndex);
         effect.Zjj = 0;
     }
     const int w = geometry.ScreenWidth;
@@ -507,6 +506,8 @@ CaptionOutcome CaptionRenderer::output(ScreenId id, int effect, OutputRules rule
             led.resize(ledWidth, h);
             copyRect(frame, led, ledWidth, h);
         }
+        const FrameLimits limits = led_.SentLimits(id);
+        led.clearBeyond(limits.longSide, limits.shortSide);
         if (!rules.handOver)
             return CaptionOutcome::NotHandedOver;
         led_.HandOverFrame(id);
@@ -519,6 +520,14 @@ CaptionOutcome CaptionRenderer::output(ScreenId id, int effect, OutputRules rule
     } else {
         led.resize(w, h);
         copyRect(preview, led, w, h);
+    }
+    // The preview shows what the cards show: a size they cannot take is cut as the hand-over cuts it.
+    const FrameLimits limits = led_.SentLimits(id);
+    if (led.clearBeyond(limits.longSide, limits.shortSide)) {
+        if (portrait)
+            turnClockwise(led, preview);
+        else
+            copyRect(led, preview, preview.width(), preview.height());
     }
     if (rules.handOver)
         led_.HandOverFrame(id);

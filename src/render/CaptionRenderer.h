@@ -62,11 +62,9 @@ struct AdvertSettings {
     int effect = 1; // 0 static, 1 scroll, 2 to 5 moves
 };
 
-// The drawing colour of the advert dialog's colour index (also a temporary text's colour).
-Rgb advertColour(int colourIndex);
-// The dialog's colour index as a screen of this colour kind shows it: a single-colour sign lights only
-// red, so anything else would leave it black while its preview shows the text.
-inline int screenColourIndex(int colourIndex, int colourKind) { return colourKind == 0 ? 0 : colourIndex; }
+// The drawing colour of a text-effect colour (1 red, 2 green, any other yellow), as a screen of this colour
+// kind draws it.
+Rgb textColour(int32_t colour, int32_t colourKind);
 // The size box's text as points: a whole number above 0, otherwise 12.
 int advertPointSize(const std::string& sizeText);
 // Points to pixels at the display's 96 dots per inch, rounded (12 points are 16 pixels).
@@ -78,20 +76,20 @@ public:
     CaptionRenderer(const ScreenSettings& screens, const EffectSettings& effects, CaptionSurfaces surfaces,
                     TLedThread& led, Prompts& prompts, TextEngine& text, CaptionAnimationHooks hooks = {});
 
-    CaptionOutcome ShowCaption(ScreenId id, AnsiString line1, AnsiString line2);
-    void ShowCaption_h(AnsiString line1, AnsiString line2) { ShowCaption(ScreenId::Horizontal, line1, line2); }
-    void ShowCaption_s(AnsiString line1, AnsiString line2) { ShowCaption(ScreenId::Vertical, line1, line2); }
-    void ShowCaption_x(AnsiString line1, AnsiString line2) { ShowCaption(ScreenId::Small, line1, line2); }
+    CaptionOutcome ShowCaption(ScreenId id, std::string line1, std::string line2);
+    void ShowCaption_h(std::string line1, std::string line2) { ShowCaption(ScreenId::Horizontal, line1, line2); }
+    void ShowCaption_s(std::string line1, std::string line2) { ShowCaption(ScreenId::Vertical, line1, line2); }
+    void ShowCaption_x(std::string line1, std::string line2) { ShowCaption(ScreenId::Small, line1, line2); }
     // The three in the callers' order _h, _s, _x; two empty lines render blank frames.
-    void ShowCaptions(const AnsiString& line1, const AnsiString& line2);
+    void ShowCaptions(const std::string& line1, const std::string& line2);
 
     // A temporary text: the screen's text settings with the advert dialog's colour, no even spacing and no
     // full-width forms; a scrolled line is never refused. With a moving effect only the preview is
     // animated: the LED bitmap keeps its picture and nothing is handed over.
-    CaptionOutcome ShowTempText(ScreenId id, AnsiString line1, AnsiString line2, int colourIndex);
+    CaptionOutcome ShowTempText(ScreenId id, std::string line1, std::string line2, int colourIndex);
     // An advert in the dialog's own font, never fitted; its frame and LED bitmap are left for the offline
     // senders and nothing is handed over.
-    CaptionOutcome RenderAdvert(ScreenId id, AnsiString line1, AnsiString line2, const AdvertSettings& advert);
+    CaptionOutcome RenderAdvert(ScreenId id, std::string line1, std::string line2, const AdvertSettings& advert);
 
 private:
     // What the output stage does after the layout, by kind of frame.
@@ -102,7 +100,7 @@ private:
         bool handOver;
     };
     CaptionOutcome output(ScreenId id, int effect, OutputRules rules);
-    CaptionOutcome showText(ScreenId id, const AnsiString& line1, const AnsiString& line2, bool temporary,
+    CaptionOutcome showText(ScreenId id, const std::string& line1, const std::string& line2, bool temporary,
                             int colourIndex);
 
     const ScreenSettings& screens_;
@@ -120,6 +118,6 @@ void turnClockwise(const Bitmap& source, Bitmap& result);
 void turnCounterClockwise(const Bitmap& source, Bitmap& result);
 
 // The full-width forms of vertical text: U+0021..U+007E moved to U+FF01..U+FF5E, spaces to U+3000.
-AnsiString toFullWidth(const AnsiString& line);
+std::string toFullWidth(const std::string& line);
 // The punctuation that vertical text draws turned a quarter.
-bool isTurnedPunctuation(const AnsiString& piece);
+bool isTurnedPunctuation(const std::string& piece);

@@ -47,18 +47,12 @@ int alignedStart(int align, int length, int extent)
     return align == 1 ? kMargin : align == 2 ? (length - extent) / 2 : length - extent - kMargin;
 }
 
-bool isDoubleBytePiece(const AnsiString& piece)
-{
-    if (piece.empty())
-        return false;
-    const auto first = static_cast<unsigned char>(piece[0]);
-    return first >= 0x81 && first <= 0xFE;
-}
+bool isDoubleBytePiece(const std::string& piece) { return isDoubleByteCharacter(piece); }
 
-int drawGlyphPiece(Bitmap& column, const TextFont& font, const AnsiString& piece, int left, int width, int y,
+int drawGlyphPiece(Bitmap& column, const TextFont& font, const std::string& piece, int left, int width, int y,
                    Rgb colour)
 {
-    const WideString wide = ansiToWide(piece);
+    const WideString wide = utf8ToWide(piece);
     const TextSize size = font.extent(wide, 0);
     Bitmap glyph(size.cx, size.cy);
     font.textOut(glyph, 0, 0, wide, colour, 0);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-int SplitChars(const AnsiString& text, std::vector<AnsiString>& list)
+int SplitChars(const std::string& text, std::vector<std::string>& list)
 {
     for (size_t i = 0; i < text.size();) {
-        size_t len = static_cast<unsigned char>(text[i]) >= 0x80 ? std::min<size_t>(2, text.size() - i) : 1;
+        const size_t len = utf8CharLength(text, i);
         list.push_back(text.substr(i, len));
         i += len;
     }
@@ -21,20 +21,20 @@ LogFont baseLogFont(const std::string& face, bool bold, bool italic)
     return lf;
 }
 
-int MeasureText(TextEngine& engine, const AnsiString& text, const std::string& face, int a, int b, int mode,
+int MeasureText(TextEngine& engine, const std::string& text, const std::string& face, int a, int b, int mode,
                 bool bold, bool italic)
 {
     LogFont lf = baseLogFont(face, bold, italic);
     lf.lfHeight = b;
     FontRef font = engine.createFont(lf);
     if (mode == 1)
-        return font->extent(ansiToWide(text), 0).cx;
-    std::vector<AnsiString> pieces;
+        return font->extent(utf8ToWide(text), 0).cx;
+    std::vector<std::string> pieces;
     SplitChars(text, pieces);
     int length = 0;
-    for (const AnsiString& piece : pieces) {
-        WideString wide = ansiToWide(piece);
-        if (static_cast<unsigned char>(piece[0]) >= 0x80) {
+    for (const std::string& piece : pieces) {
+        WideString wide = utf8ToWide(piece);
+        if (isDoubleByteCharacter(piece)) {
             lf.lfHeight = b;
             lf.lfWidth = a / 2;
             font = engine.createFont(lf);
@@ -49,7 +49,7 @@ int MeasureText(TextEngine& engine, const AnsiString& text, const std::string& f
     return length;
 }
 
-bool isBlankLine(const AnsiString& text)
+bool isBlankLine(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
 }

@@ -207,27 +207,29 @@ TEST_F(CaptionDocumentTest, ANewFileIsCreatedEmptyOrNotAtAll)
 
 TEST_F(CaptionDocumentTest, AFullTextEditKeepsTheBytesOfTheLinesItDidNotChange)
 {
-    // A lone lead byte does not convert: only an unchanged line keeps it.
-    const std::string path = folder.touch("show.txt", "a\r\n\x81 lone\r\nb\r\nc\r\n");
-    CaptionDocument document = CaptionDocument::read(path, {}).value();
-    const std::string lone = document.shownText(document.CaptionLines()[1]);
+    // A lone lead byte reads as no character: only a line left as it was keeps it.
+    const std::string stored = "a\r\n\x81 lone\r\nb\r\nc\r\n";
+    const std::string path = folder.touch("show.txt", stored);
+    const std::string lone = CaptionDocument::read(path, {}).value().CaptionLines().at(1);
     const struct {
         const char* name;
         std::vector<std::string> shown;
-        CaptionLines lines;
+        std::string saved;
     } cases[] = {
-        {"nothing changed", {"a", lone, "b", "c"}, {"a", "\x81 lone", "b", "c"}},
-        {"a line changed", {"a", lone, "B", "c"}, {"a", "\x81 lone", "B", "c"}},
-        {"a line inserted", {"new", "a", lone, "b", "c"}, {"new", "a", "\x81 lone", "b", "c"}},
-        {"a line deleted", {lone, "b", "c"}, {"\x81 lone", "b", "c"}},
-        {"everything gone", {}, {}},
+        {"nothing changed", {"a", lone, "b", "c"}, stored},
+        {"a line changed", {"a", lone, "B", "c"}, "a\r\n\x81 lone\r\nB\r\nc\r\n"},
+        {"a line inserted", {"new", "a", lone, "b", "c"}, "new\r\na\r\n\x81 lone\r\nb\r\nc\r\n"},
+        {"a line deleted", {lone, "b", "c"}, "\x81 lone\r\nb\r\nc\r\n"},
+        {"everything gone", {}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CaptionDocument edited = document;
-        ASSERT_TRUE(edited.replaceText(c.shown).ok());
-        EXPECT_EQ(edited.CaptionLines(), c.lines);
-        EXPECT_EQ(edited.CaptionChanged(), std::string(c.name) != "nothing changed");
+        writeBytes(path, stored);
+        CaptionDocument document = CaptionDocument::read(path, {}).value();
+        ASSERT_TRUE(document.replaceText(c.shown).ok());
+        EXPECT_EQ(document.CaptionChanged(), std::string(c.name) != "nothing changed");
+        ASSERT_TRUE(document.save(screen, effect).ok());
+        EXPECT_EQ(readBytes(path), c.saved);
     }
 }
 

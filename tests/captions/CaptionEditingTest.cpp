@@ -1,12 +1,9 @@
 #include "captions/CaptionEditing.h"
 
-#include "platform/Ansi.h"
-
 #include <gtest/gtest.h>
 
 namespace {
 
-AnsiString gbk(const std::string& utf8) { return utf8ToAnsiLossy(utf8); }
 
 TEST(ImportScript, IdeographicSpacesWidenInsideAndVanishAtTheEnds)
 {
@@ -17,15 +14,14 @@ TEST(ImportScript, IdeographicSpacesWidenInsideAndVanishAtTheEnds)
         {"two leading, one inside", "　　第一幕　开场", "第一幕  开场"},
         {"trailing and control bytes", "\t尾声　　\r", "尾声"},
         {"blank around an inner space", " a　b ", "a  b"},
-        // 啊 ends in the byte A1, 　 is A1 A1: a byte search would take the wrong pair.
-        {"trail byte next to the space", "啊　啊", "啊  啊"},
+        {"next to characters GBK lacks", "가　😀", "가  😀"},
         {"only spaces", "　 　", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(importScriptLine(gbk(c.in)), gbk(c.out));
+        EXPECT_EQ(importScriptLine(c.in), c.out);
     }
-    EXPECT_EQ(importScript({gbk("　x"), "", "y "}), (CaptionLines{"x", "", "y"}));
+    EXPECT_EQ(importScript({"　x", "", "y "}), (CaptionLines{"x", "", "y"}));
 }
 
 TEST(SourceLineEdits, InsertGoesInFrontOfTheSelectedRowsLine)

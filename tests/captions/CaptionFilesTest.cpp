@@ -28,7 +28,7 @@ void writtenSettings(ScreenSettings& s, EffectSettings& e)
     e.Screen[2] = {2, "WenQuanYi Zen Hei", 1, 1, 1, 3, 24, 24, 1, 5, 1, 5};
 }
 
-const CaptionLines kWrittenLines{gbk("第一句"), "", "Second line"};
+const CaptionLines kWrittenLines{"第一句", "", "Second line"};
 
 } // namespace
 
@@ -50,7 +50,10 @@ TEST(ProjectFile, WritesTheLayoutLineByLine)
     ScreenSettings s;
     EffectSettings e;
     writtenSettings(s, e);
-    EXPECT_EQ(lpfText(s, e, kWrittenLines), readBytes(captionFixture("written.lpf")));
+    EXPECT_EQ(utf8ToAnsiLossy(lpfText(s, e, kWrittenLines)), readBytes(captionFixture("written.lpf")));
+    TempFolder dir;
+    ASSERT_TRUE(writeLpfFile(dir.file("new.lpf"), s, e, kWrittenLines).ok());
+    EXPECT_EQ(readBytes(dir.file("new.lpf")), readBytes(captionFixture("written.lpf"))) << "a new file is GBK";
 }
 
 TEST(ProjectFile, RoundTripKeepsEverySettingAndTheWorkingFrameTypes)
@@ -117,7 +120,7 @@ TEST(ProjectFile, ReadsHandEditedValueForms)
     EXPECT_EQ(e.Screen[1].Row, 1);
     EXPECT_EQ(e.Screen[1].AutoSize, 3);
 
-    EXPECT_EQ(file->lines, (CaptionLines{gbk("第一幕"), "", gbk("  前有空格"), "Zjj1=false"}));
+    EXPECT_EQ(file->lines, (CaptionLines{"第一幕", "", "  前有空格", "Zjj1=false"}));
 }
 
 TEST(ProjectFile, ContentStartsBehindTheFirstHeaderLine)
@@ -149,7 +152,7 @@ TEST(ProjectFile, ContentStartsBehindTheFirstHeaderLine)
 TEST(LyricFile, KeepsTimedAndPlainLinesTrimmedInEveryEncoding)
 {
     // Header lines stay where they stood; they give no row.
-    const CaptionLines expected{"[ti:Song]", gbk("[00:12.50]歌词一"), gbk("[unclosed 没有括号"), gbk("plain 普通行"),
+    const CaptionLines expected{"[ti:Song]", "[00:12.50]歌词一", "[unclosed 没有括号", "plain 普通行",
                                 "[]", "[ar:Artist]"};
     for (const char* name : {"lyric.lrc", "lyric-utf8.lrc", "lyric-utf16le.lrc", "lyric-utf16be.lrc"}) {
         auto lines = readLrcFile(captionFixture(name));
@@ -188,7 +191,7 @@ std::string utf16le(const std::u16string& text)
 // Every encoding a caption file comes in is read as its text and written back as it came, byte for byte.
 TEST(CaptionEncodings, ReadCorrectlyAndWrittenBackUnchanged)
 {
-    const CaptionLines chinese{gbk("[00:01.00]晨光"), gbk("plain 普通")};
+    const CaptionLines chinese{"[00:01.00]晨光", "plain 普通"};
     const struct {
         const char* name;
         std::string bytes;
@@ -200,9 +203,8 @@ TEST(CaptionEncodings, ReadCorrectlyAndWrittenBackUnchanged)
         {"UTF-16 LE", "\xFF\xFE" + utf16le(u"[00:01.00]晨光\r\nplain 普通\r\n"), chinese, TextEncoding::Utf16Le},
         {"GBK", gbk("[00:01.00]晨光\r\nplain 普通\r\n"), chinese, TextEncoding::Gbk},
         {"GBK that is also plain ASCII", "[00:01.00]ok\r\n", {"[00:01.00]ok"}, TextEncoding::Gbk},
-        // Each character GBK lacks stands in the lines as a code of its own, so no two lines mix up.
-        {"UTF-8 with characters GBK lacks", "[00:01.00]한글 晨光\r\n한\r\n글\r\n",
-         {gbk("[00:01.00]") + "\xAA\xA1\xAA\xA2 " + gbk("晨光"), "\xAA\xA1", "\xAA\xA2"}, TextEncoding::Utf8},
+        {"UTF-8 with characters GBK lacks", "[00:01.00]한글 晨光\r\n한\r\n글\r\n", {"[00:01.00]한글 晨光", "한", "글"},
+         TextEncoding::Utf8},
     };
     TempFolder dir;
     for (const auto& c : cases) {
@@ -224,9 +226,88 @@ TEST(CaptionEncodings, ReadCorrectlyAndWrittenBackUnchanged)
     const std::string path = dir.touch("ascii.txt", "ok\r\n");
     TextEncoding encoding;
     CaptionLines lines = readTxtFile(path, &encoding).value();
-    lines.push_back(gbk("中文"));
+    lines.push_back("中文");
     ASSERT_TRUE(writeTxtFile(path, lines, encoding).ok());
     EXPECT_EQ(readBytes(path), gbk("ok\r\n中文\r\n"));
+}
+
+// The encodings caption files come in, each as it is found in the field: detected as stored, shown as
+// written, saved back byte for byte. Short GBK is often valid UTF-8 too (谢谢 is D0 BB D0 BB).
+TEST(EncodingCases, DetectedShownAndWrittenBackUnchanged)
+{
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* fixture;
+        TextEncoding::Form form;
+        Lines shown;
+    } cases[] = {
+        {"gbk-thanks.txt", TextEncoding::Gbk, {"Welcome", "Act one", "谢谢", "谢幕"}},
+        {"gbk-xiexie.txt", TextEncoding::Gbk, {"谢谢"}},
+        {"gbk-xiemu.lrc", TextEncoding::Gbk, {"[00:01.00]谢幕"}},
+        {"gbk-lyric-header.lrc", TextEncoding::Gbk, {"[ti:谢谢]", "[ar:合唱团]", "[00:01.00]谢谢", "[00:05.00]谢幕"}},
+        {"utf8-chinese.txt", TextEncoding::Utf8, {"第一幕", "谢谢大家"}},
+        {"utf8-japanese.txt", TextEncoding::Utf8, {"ありがとう", "幕が下りる"}},
+        {"utf8-korean.txt", TextEncoding::Utf8, {"감사합니다", "막"}},
+        {"utf8-russian.txt", TextEncoding::Utf8, {"Спасибо", "Акт"}},
+        {"utf8-greek.txt", TextEncoding::Utf8, {"Ευχαριστώ", "Πράξη"}},
+        {"utf8-german.txt", TextEncoding::Utf8, {"Vorhang für alle", "Über"}},
+        {"utf8-french.txt", TextEncoding::Utf8, {"Merci à tous", "Premier acte, fin de la scène"}},
+        {"utf8-emoji.txt", TextEncoding::Utf8, {"😀", "🎵🎶"}},
+        {"ascii.txt", TextEncoding::Gbk, {"Welcome", "Act one"}},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        const std::string stored = readBytes(captionFixture(std::string("encodings/") + c.fixture));
+        ASSERT_FALSE(stored.empty()) << c.fixture;
+        const bool utf8 = c.form == TextEncoding::Utf8;
+        for (const bool marked : {false, true}) {
+            if (marked && !utf8)
+                continue;
+            SCOPED_TRACE(std::string(c.fixture) + (marked ? " with a mark" : ""));
+            const std::string bytes = (marked ? "\xEF\xBB\xBF" : "") + stored;
+            const std::string path = dir.touch(std::string("case") + (marked ? "-marked" : "") +
+                                                   std::string(c.fixture).substr(std::string(c.fixture).rfind('.')),
+                                               bytes);
+            EXPECT_EQ(detectTextForm(bytes), marked ? TextEncoding::Utf8Bom : c.form);
+            TextEncoding encoding;
+            Result<CaptionLines> lines = captionKindOf(path) == CaptionKind::Lyric ? readLrcFile(path, &encoding)
+                                                                                   : readTxtFile(path, &encoding);
+            ASSERT_TRUE(lines.ok());
+            EXPECT_EQ(*lines, c.shown);
+            bool changed = true;
+            ASSERT_TRUE(saveCaptionFile(path, {}, {}, *lines, changed, encoding).ok());
+            EXPECT_EQ(readBytes(path), bytes);
+        }
+    }
+}
+
+// Bytes that decode to nothing show as U+FFFD, and the line holding them goes back as it was read while
+// another line is edited.
+TEST(CaptionEncodings, AnUneditedLineKeepsBytesThatDoNotDecode)
+{
+    const struct {
+        const char* name;
+        std::string bytes, edited;
+    } cases[] = {
+        {"GBK", gbk("第一行\r\n") + "bad \x81 \xFF" + gbk("坏\r\n"), gbk("改\r\n") + "bad \x81 \xFF" + gbk("坏\r\n")},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF第一行\r\nbad \xE4\xB8\r\n", "\xEF\xBB\xBF改\r\nbad \xE4\xB8\r\n"},
+        {"UTF-16 LE", std::string("\xFF\xFE" "1\0\r\0\n\0\x00\xD8!\0\r\0\n\0", 16),
+         std::string("\xFF\xFE" "2\0\r\0\n\0\x00\xD8!\0\r\0\n\0", 16)},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.touch("notes.txt", c.bytes);
+        TextEncoding encoding;
+        CaptionLines lines = readTxtFile(path, &encoding).value();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[1].find("\xEF\xBF\xBD"), std::string::npos) << lines[1];
+        ASSERT_TRUE(writeTxtFile(path, lines, encoding).ok());
+        EXPECT_EQ(readBytes(path), c.bytes);
+        lines[0] = c.name == std::string("UTF-16 LE") ? "2" : "改";
+        ASSERT_TRUE(writeTxtFile(path, lines, encoding).ok());
+        EXPECT_EQ(readBytes(path), c.edited);
+    }
 }
 
 TEST(TextFile, KeepsEmptyLinesAndBlanksThroughARoundTrip)
@@ -234,7 +315,7 @@ TEST(TextFile, KeepsEmptyLinesAndBlanksThroughARoundTrip)
     TempFolder dir;
     auto lines = readTxtFile(captionFixture("text.txt"));
     ASSERT_TRUE(lines.ok());
-    EXPECT_EQ(*lines, (CaptionLines{gbk("  缩进的一行"), "", gbk("第三行"), gbk("\t制表符")}));
+    EXPECT_EQ(*lines, (CaptionLines{"  缩进的一行", "", "第三行", "\t制表符"}));
     ASSERT_TRUE(writeTxtFile(dir.file("out.txt"), *lines));
     EXPECT_EQ(readBytes(dir.file("out.txt")), readBytes(captionFixture("text.txt")));
 }

@@ -36,7 +36,7 @@ TEST(CaptionSelection, RendersTheRowAndTheNextOne)
     EXPECT_EQ(selectedCaption(rows, 1).text, "two");
     EXPECT_EQ(selectedCaption(rows, 1).next, "") << "last row";
     EXPECT_EQ(captionStatusText(false, "x"), "未连接屏幕，请先点连接按钮。");
-    EXPECT_EQ(captionStatusText(true, utf8ToAnsiLossy("字幕")), "【字幕】 字幕");
+    EXPECT_EQ(captionStatusText(true, "字幕"), "【字幕】 字幕");
 }
 
 TEST(KeyFilter, DecisionTable)

@@ -2,30 +2,26 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-AnsiString gbk(const char* utf8) { return utf8ToAnsiLossy(utf8); }
-} // namespace
-
 TEST(AutoParagraphs, CutOnCharacterBoundaries)
 {
-    // "宋" is CB CE: its trail byte lies in the lead-byte range, so a cut that judged bytes on their own
-    // would split characters.
+    // A double-byte character takes two units of the width, whether GBK stores it in two bytes or lacks it.
     struct Case {
         const char* name;
-        AnsiString line;
+        std::string line;
         int paraLen;
-        std::vector<AnsiString> rows;
+        std::vector<std::string> rows;
     } cases[] = {
         {"eight letters", "abcdefgh", 2, {"abcd", "efgh"}},
-        {"six characters", gbk("宋宋宋宋宋宋"), 2, {gbk("宋宋"), gbk("宋宋"), gbk("宋宋")}},
-        {"lead byte at the cut", gbk("a宋体字"), 2, {gbk("a宋"), gbk("体字")}},
-        {"exact fit", gbk("字幕"), 2, {gbk("字幕")}},
+        {"six characters", "宋宋宋宋宋宋", 2, {"宋宋", "宋宋", "宋宋"}},
+        {"double-byte character at the cut", "a宋体字", 2, {"a宋", "体字"}},
+        {"exact fit", "字幕", 2, {"字幕"}},
         {"shorter than the width", "ab", 5, {"ab"}},
-        {"mixed widths", gbk("ab字幕cd机"), 3, {gbk("ab字幕"), gbk("cd机")}},
-        {"lone lead byte at the end", "abcd\xCB", 2, {"abcd", "\xCB"}},
-        {"length zero still ends", gbk("字幕a"), 0, {gbk("字"), gbk("幕"), "a"}},
+        {"mixed widths", "ab字幕cd机", 3, {"ab字幕", "cd机"}},
+        {"characters GBK lacks are double-byte", "가😀a가", 1, {"가", "😀", "a", "가"}},
+        {"a byte that starts no character", "abcd\xCB", 2, {"abcd", "\xCB"}},
+        {"length zero still ends", "字幕a", 0, {"字", "幕", "a"}},
         {"negative length still ends", "abc", -7, {"ab", "c"}},
-        {"length one", gbk("a字b"), 1, {"a", gbk("字"), "b"}},
+        {"length one", "a字b", 1, {"a", "字", "b"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cutParagraphs(c.line, c.paraLen), c.rows) << c.name;
@@ -33,7 +29,7 @@ TEST(AutoParagraphs, CutOnCharacterBoundaries)
 
 TEST(ProjectRows, OneRowPerLineWithoutParagraphs)
 {
-    const CaptionLines lines{"first", "", gbk("第三行很长很长很长")};
+    const CaptionLines lines{"first", "", "第三行很长很长很长"};
     auto rows = FillLpfRows(lines, 0, 2);
     ASSERT_EQ(rows.size(), lines.size());
     for (size_t k = 0; k < rows.size(); ++k)
@@ -42,8 +38,8 @@ TEST(ProjectRows, OneRowPerLineWithoutParagraphs)
 
 TEST(ProjectRows, ParagraphRowsShareTheirLineKeyAndNumberOnwards)
 {
-    const CaptionLines lines{"abcdefgh", "", gbk("字幕")};
-    const CaptionRows expected{{1, "abcd", "0", 0}, {2, "efgh", "0", 0}, {3, "", "1", 1}, {4, gbk("字幕"), "2", 2}};
+    const CaptionLines lines{"abcdefgh", "", "字幕"};
+    const CaptionRows expected{{1, "abcd", "0", 0}, {2, "efgh", "0", 0}, {3, "", "1", 1}, {4, "字幕", "2", 2}};
     EXPECT_EQ(FillLpfRows(lines, 1, 2), expected);
     EXPECT_EQ(FillTxtRows(lines, 1, 2), expected);
     // Switching paragraphs off again re-cuts from the unchanged lines.
@@ -54,13 +50,13 @@ TEST(LyricRows, TimeTagsBecomeKeys)
 {
     struct Case {
         const char* name;
-        AnsiString line;
+        std::string line;
         bool row;
-        AnsiString text;
-        AnsiString key;
+        std::string text;
+        std::string key;
     } cases[] = {
-        {"time tag", gbk("[00:12.50] 歌词 "), true, gbk("歌词"), "[00:12.50]"},
-        {"plain line", gbk("  普通行 "), true, gbk("普通行"), ""},
+        {"time tag", "[00:12.50] 歌词 ", true, "歌词", "[00:12.50]"},
+        {"plain line", "  普通行 ", true, "普通行", ""},
         {"unclosed bracket", "[00:1 open ", true, "[00:1 open", ""},
         {"header tag", "[ar:artist]", false, "", ""},
         {"empty brackets", "[]text", false, "", ""},

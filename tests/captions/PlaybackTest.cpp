@@ -1,11 +1,13 @@
 #include "captions/Playback.h"
 #include "platform/FakeAudioLib.h"
+#include "platform/InstantPcm.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -81,6 +83,8 @@ struct FakeWindow : PlaybackHost {
         playback->PlayState = 1;
     }
     void metersDrawn() override { ++meterPictures; }
+    std::vector<std::string> faults;
+    void playbackFault(const std::string& text) override { faults.push_back(text); }
 
     void arm(WindowTimer& timer, bool on)
     {
@@ -419,6 +423,65 @@ TEST_F(PlaybackTest, AnMp3ThatDoesNotOpenReadsAsEndedAndZeroLengths)
     EXPECT_EQ(playback.PlayState, 1);
 }
 
+TEST_F(PlaybackTest, PlayingWhatCannotSoundSaysWhyNamingTheFileAndKeepsTheStates)
+{
+    struct Case {
+        const char* name;
+        bool device;
+        bool audioFile;
+        bool autoCaption;
+        StreamFailure failure; // None: the file opens
+        std::string said;      // after the file's name, or the whole text without a file
+    } cases[] = {
+        {"no device, an MP3", false, true, true, StreamFailure::None, "”：不能打开默认的音频设备。"},
+        {"no device, untimed stepping", false, false, true, StreamFailure::None, "不能自动播放字幕：不能打开默认的音频设备。"},
+        {"no device, nothing to run", false, false, false, StreamFailure::None, ""},
+        {"an empty MP3", true, true, true, StreamFailure::Empty, "”：文件是空的（0字节）。"},
+        {"random bytes", true, true, false, StreamFailure::NotDecodable, "”：不是可以解码的MP3文件。"},
+        {"unreadable", true, true, true, StreamFailure::Unreadable, "”：文件不能读取。"},
+        {"a good MP3", true, true, true, StreamFailure::None, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        playback.AudioAvailable = c.device;
+        window.options.autoCaption = c.autoCaption;
+        window.isConnected = false;
+        window.faults.clear();
+        if (c.audioFile) {
+            loadLyric({"[00:01]", "[00:02]"}, 10);
+            if (c.failure != StreamFailure::None) {
+                audio.files.clear();
+                audio.failures[mp3] = c.failure;
+            }
+        } else {
+            loadText(2);
+        }
+        playback.CButtonPlayClick();
+        EXPECT_EQ(playback.PlayState, 2);
+        EXPECT_TRUE(window.isConnected);
+        if (c.said.empty()) {
+            EXPECT_TRUE(window.faults.empty());
+        } else {
+            ASSERT_EQ(window.faults.size(), 1u);
+            EXPECT_EQ(window.faults[0], c.audioFile ? "不能播放音频文件“" + mp3 + c.said : c.said);
+        }
+        playback.CButtonStopClick();
+    }
+}
+
+TEST_F(PlaybackTest, ADeviceFailingWhilePlayingIsSaidOnceAndTheClockGoesOn)
+{
+    window.options.autoCaption = true;
+    loadLyric({"[00:01]", "[00:03]"}, 10);
+    playback.CButtonPlayClick();
+    runFor(500);
+    audio.deviceFailure = "Input/output error";
+    runFor(3000);
+    EXPECT_EQ(window.faults, std::vector<std::string>{"默认的音频设备出错，声音中断：Input/output error。"});
+    EXPECT_EQ(window.selectedRow, 1);
+    EXPECT_EQ(playback.PlayState, 2);
+}
+
 TEST_F(PlaybackTest, TheTickFeedsTheMetersAndTheProgress)
 {
     playback.SpectrumDisplay = std::make_unique<TSpectrum>(162, 70);
@@ -454,4 +517,36 @@ TEST_F(PlaybackTest, TheEndOfARecordingsAudioEndsTheRecording)
     runFor(200);
     EXPECT_EQ(window.recordStops, 1);
     EXPECT_EQ(window.progress, 0);
+}
+
+TEST(PlaybackOnAnInstantDevice, RowsStepAtTheirTimesByTheClock)
+{
+    std::atomic<int64_t> nowMs{3000};
+    auto audio = createDeviceAudioLib(std::make_unique<InstantPcm>(),
+                                      [&] { return std::chrono::milliseconds(nowMs.load()); });
+    ASSERT_TRUE(audio->init(-1, kAudioFrequency));
+    FakeWindow window;
+    Playback playback(*audio, window);
+    window.playback = &playback;
+    window.options.autoCaption = true;
+    window.keys = {"[00:00]", "[00:01]", "[00:02]"};
+    playback.AudioFilePath = TELLURA_SOURCE_DIR "/tests/fixtures/audio/tone.mp3"; // 2 s
+    playback.PlayState = 1;
+    playback.CButtonPlayClick();
+    // The output thread runs on real time; the ticks wait for it to have written up to the clock.
+    auto tickAt = [&](int ms) {
+        nowMs = 3000 + ms;
+        window.now = ms;
+        for (int i = 0; i < 2000 && audio->state(playback.AudioStream) == kAudioPlaying
+                        && audio->position(playback.AudioStream) < uint64_t(ms) * kAudioBytesPerSecond / 1000;
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        playback.TimerSpectrumTimer();
+    };
+    for (int ms = 100; ms <= 2500; ms += 100)
+        tickAt(ms);
+    EXPECT_EQ(window.shown, (std::vector<std::pair<int, int>>{{1000, 1}}))
+        << "row 0 at second 1 gives way to row 1 due then; the audio ends before row 2";
+    EXPECT_EQ(playback.PlayState, 2);
+    audio->free();
 }

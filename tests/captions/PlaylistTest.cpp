@@ -5,6 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <dlfcn.h>
+
+// This binary's own readdir: while typeless is set, every entry comes without its file type, as some
+// file systems (network shares, older ones) list them.
+namespace readdirfaults {
+bool typeless = false;
+}
+
+extern "C" dirent* readdir(DIR* dir)
+{
+    using Real = dirent* (*)(DIR*);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "readdir"));
+    dirent* e = real(dir);
+    if (e && readdirfaults::typeless)
+        e->d_type = DT_UNKNOWN;
+    return e;
+}
+
 TEST(PlaylistNames, SaveNameRuleAndOpenRefusals)
 {
     EXPECT_EQ(withExtension("/d/list", ".lft"), "/d/list.lft");
@@ -74,6 +93,26 @@ TEST(PlaylistFile, AUtf8ListIsReadAsUtf8AndWrittenBackUnchanged)
     EXPECT_FALSE(writeLftFile(dir.file("new.lft"), {song, korean}).ok());
 }
 
+// The program's own GBK list of entries in folders whose GBK names are valid UTF-8 too (谢幕 is D0 BB C4 BB).
+TEST(PlaylistFile, AListOfShortChineseFolderNamesReadsBackAsWritten)
+{
+    TempFolder dir;
+    std::vector<std::string> entries;
+    for (const char* folder : {"谢幕", "第一幕"}) {
+        std::filesystem::create_directory(dir.file(folder));
+        entries.push_back(dir.touch(std::string(folder) + "/谢谢.lrc", "[00:01.00]x\r\n"));
+        entries.push_back(dir.touch(std::string(folder) + "/幕.txt", "x\r\n"));
+    }
+    Playlist playlist;
+    for (const std::string& entry : entries)
+        ASSERT_TRUE(playlist.add(entry).ok());
+    ASSERT_TRUE(savePlaylist(playlist, dir.file("show.lft")).ok());
+    EXPECT_NE(readBytes(dir.file("show.lft")).find(utf8ToAnsiLossy("/谢幕/")), std::string::npos) << "written as GBK";
+    TextEncoding encoding;
+    EXPECT_EQ(readLftFile(dir.file("show.lft"), true, &encoding).value(), entries);
+    EXPECT_EQ(encoding.form, TextEncoding::Gbk);
+}
+
 TEST(PlaylistFile, FailedSaveIsReportedAndKeepsTheChangeMark)
 {
     TempFolder dir;
@@ -131,16 +170,24 @@ TEST(PlaylistOperations, AddRemoveAndMove)
 
 TEST(PlaylistPairs, FoundWithoutRegardToLetterCase)
 {
-    TempFolder dir;
-    auto mp3 = dir.touch("Song.MP3");
-    auto lrc = dir.touch("song.LRC");
-    EXPECT_EQ(partnerPath(mp3, ".lrc"), dir.file("Song.lrc"));
-    EXPECT_EQ(findPartner(mp3, ".lrc"), lrc);
-    EXPECT_EQ(findPartner(lrc, ".mp3"), mp3);
-    // The exact name wins over other spellings.
-    auto exact = dir.touch("Song.lrc");
-    EXPECT_EQ(findPartner(mp3, ".lrc"), exact);
-    EXPECT_EQ(findPartner(dir.file("other.mp3"), ".lrc"), std::nullopt);
+    for (const bool typeless : {false, true}) {
+        SCOPED_TRACE(typeless ? "listing without file types" : "listing with file types");
+        TempFolder dir;
+        auto mp3 = dir.touch("Song.MP3");
+        auto lrc = dir.touch("song.LRC");
+        std::filesystem::create_directory(dir.file("SONG.lrc")); // a folder is never a partner
+        std::filesystem::create_directory(dir.file("other.lrc"));
+        readdirfaults::typeless = typeless;
+        EXPECT_EQ(partnerPath(mp3, ".lrc"), dir.file("Song.lrc"));
+        EXPECT_EQ(findPartner(mp3, ".lrc"), lrc);
+        EXPECT_EQ(findPartner(lrc, ".mp3"), mp3);
+        EXPECT_EQ(playlistItem(mp3).captionImage, kImageCaptions);
+        // The exact name wins over other spellings.
+        auto exact = dir.touch("Song.lrc");
+        EXPECT_EQ(findPartner(mp3, ".lrc"), exact);
+        EXPECT_EQ(findPartner(dir.file("other.mp3"), ".lrc"), std::nullopt);
+        readdirfaults::typeless = false;
+    }
 }
 
 TEST(PlaylistItems, PicturesByKindAndPartner)

@@ -8,7 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -48,7 +54,110 @@ cardsim::CardConfig card(uint8_t last, int role, const char* name = "舞台屏")
     return c;
 }
 
+// Binds a socket the way another program might, sharing options included; -1 with errno when refused.
+int foreignSocket(const std::string& address, uint16_t port, bool reuseAddress, bool reusePort)
+{
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int on = 1;
+    if (reuseAddress)
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (reusePort)
+        setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    inet_pton(AF_INET, address.c_str(), &a.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+        return fd;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+// What another process gets when it opens the screen's endpoint with the same configuration.
+std::string openInAnotherProcess(const CardNetConfig& config, ScreenId id)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        CardTables tables;
+        CardNet other(tables, config);
+        Status opened = other.OpenEndpoint(id);
+        const std::string text = opened ? "opened" : opened.error();
+        const bool written = ::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<size_t>(n));
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return text;
+}
+
 } // namespace
+
+TEST(EndpointLoopback, TheScreensPortsBelongToOneProgram)
+{
+    Loopback net({"127.0.0.1", "127.0.0.4"});
+    cardsim::CardSim sim(net.simOptions("127.0.0.2"));
+    cardsim::CardConfig broadcast = card(0x02, 0);
+    broadcast.behaviour.replyByBroadcast = true;
+    sim.addCard(card(0x01, 0));
+    sim.addCard(broadcast);
+    ASSERT_TRUE(sim.start());
+    CardNet holder(net.tables, net.config);
+    ASSERT_TRUE(holder.OpenEndpoint(ScreenId::Horizontal));
+    auto bothAnswer = [&] {
+        for (uint8_t last : {0x01, 0x02}) {
+            holder.ScreenLink_h().Acknowledged = false;
+            size_t n = holder.Packet.connect({0x00, 0x1A, 0x2B, 0x3C, 0x4D, last});
+            if (!holder.AwaitReply(ScreenId::Horizontal, ReplyCode::Connect, n, 5, 100, 1))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(bothAnswer());
+    const uint16_t port = net.config.hostPorts[0];
+
+    const std::string second = openInAnotherProcess(net.config, ScreenId::Horizontal);
+    EXPECT_NE(second.find("横屏"), std::string::npos) << second;
+    EXPECT_NE(second.find("网络端口" + std::to_string(port)), std::string::npos) << second;
+    EXPECT_NE(second.find("另一个程序或另一个用户"), std::string::npos) << second;
+
+    struct Intruder {
+        const char* address;
+        bool reuseAddress, reusePort;
+    };
+    for (const Intruder& x : {Intruder{"0.0.0.0", false, false}, Intruder{"0.0.0.0", true, true},
+                              Intruder{"127.0.0.1", true, false}, Intruder{"127.0.0.1", false, true},
+                              Intruder{"127.0.0.4", true, true}, Intruder{"127.0.0.9", true, true}}) {
+        const int fd = foreignSocket(x.address, port, x.reuseAddress, x.reusePort);
+        EXPECT_EQ(fd, -1) << x.address << " reuse " << x.reuseAddress << x.reusePort;
+        EXPECT_EQ(errno, EADDRINUSE) << x.address;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    EXPECT_TRUE(bothAnswer()) << "the holder still gets its cards' unicast and broadcast replies";
+
+    // Nor does the program share a port some other socket holds, even one that offers to share it.
+    holder.CloseEndpoint(ScreenId::Horizontal);
+    const int squatter = foreignSocket("127.0.0.4", port, true, true);
+    ASSERT_GE(squatter, 0);
+    Status opened = holder.OpenEndpoint(ScreenId::Horizontal);
+    EXPECT_FALSE(opened);
+    EXPECT_NE(opened.error().find("另一个程序或另一个用户"), std::string::npos) << opened.error();
+    EXPECT_FALSE(holder.EndpointActive(ScreenId::Horizontal));
+    ::close(squatter);
+    EXPECT_TRUE(holder.OpenEndpoint(ScreenId::Horizontal));
+    EXPECT_TRUE(bothAnswer());
+}
 
 TEST(EndpointLoopback, SearchFindsTwoCardsOnceEach)
 {

@@ -153,7 +153,7 @@ TEST(Endpoint, CannotOpenWithoutAnAddressOrOnAPortInUse)
     CardNet busy(tables, config);
     opened = busy.OpenEndpoint(ScreenId::Vertical);
     EXPECT_FALSE(opened);
-    EXPECT_NE(opened.error().find("127.0.0.1:" + std::to_string(port)), std::string::npos) << opened.error();
+    EXPECT_EQ(opened.error(), "纵屏：网络端口" + std::to_string(port) + "正被另一个程序或另一个用户使用");
     EXPECT_FALSE(busy.EndpointActive(ScreenId::Vertical));
     EXPECT_TRUE(busy.EndpointBindings(ScreenId::Vertical).empty());
     ::close(holder);

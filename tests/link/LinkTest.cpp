@@ -3,6 +3,10 @@
 #include "LinkRig.h"
 #include "render/RenderTestSupport.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace linktest;
 
 namespace {
@@ -419,4 +423,105 @@ TEST(LinkWorker, WideDualColourCaptionReachesTheCardWhole)
         for (int p = 0; p <= 12; ++p)
             pages.push_back(start + 4 * p); // 12 full packets and a 512-byte tail: red ends below page 50
     EXPECT_EQ(pagesOf(rig.datagramsTo(1, kFrameData)), pages);
+}
+
+TEST(LinkWorker, EveryRowAndColumnWithinTheCardsLimitsReachesItAndNoMore)
+{
+    // Colour kind x scan at the limits and one step beyond; beyond, the card shows the frame cut to the
+    // limits, which is what the preview shows (render tests).
+    struct Case {
+        const char* name;
+        int kind;     // 0 single, 1 dual, 2 full colour
+        int scan;     // 0 "16扫 直行" (16 rows per line), 1 "8扫 直行" (8)
+        int width, height;
+        int shownWidth, shownHeight; // what reaches the card
+    };
+    const Case cases[] = {
+        {"single 16 rows, widest", 0, 0, 2000, 32, 2000, 32},
+        {"single 16 rows, tallest", 0, 0, 256, 128, 256, 128},
+        {"single 8 rows, tallest", 0, 1, 256, 64, 256, 64},
+        {"single 8 rows, one group beyond", 0, 1, 256, 72, 256, 64},
+        {"dual 16 rows, widest", 1, 0, 800, 32, 800, 32},
+        {"dual 16 rows, one byte beyond", 1, 0, 808, 32, 800, 32},
+        {"dual 8 rows, widest and tallest", 1, 1, 1600, 64, 1600, 64},
+        {"dual 8 rows, 128 high", 1, 1, 256, 128, 256, 64},
+        {"full 16 rows, tallest", 2, 0, 800, 64, 800, 64},
+        {"full 16 rows, 128 high", 2, 0, 800, 128, 800, 64},
+        {"full 8 rows, tallest", 2, 1, 256, 32, 256, 32},
+        {"full 8 rows, 48 high", 2, 1, 256, 48, 256, 32},
+    };
+    const uint8_t scanCodes[] = {0x10, 0x08};
+    const uint8_t modeCodes[] = {1, 2, 8};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkRig rig;
+        rig.settings.colourKind = {c.kind, 1, 1};
+        rig.settings.extent = {c.width, 0, 0};
+        cardsim::CardConfig card;
+        card.mac = cardMac(1);
+        card.width = c.width; // as the card reports itself
+        card.height = c.height;
+        card.scanCode = scanCodes[c.scan];
+        card.modeCode = modeCodes[c.kind];
+        rig.tables.append(ScreenId::Horizontal, cardLine(1), CardRecord{});
+        const int index = rig.sim->addCard(card);
+        ASSERT_TRUE(rig.sim->start());
+        rig.led->UpdateFrameDescriptors(ScreenId::Horizontal, {c.width, c.height, c.kind, c.scan, 0, 0, 0});
+
+        // Every pixel lit in a colour the mode shows, changing along rows and columns.
+        Bitmap picture(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const int v = (x + 3 * y) % 3;
+                picture.setPixel(x, y, c.kind == 0 ? Rgb{255, 0, 0}
+                                       : v == 0    ? Rgb{255, 0, 0}
+                                       : v == 1    ? Rgb{0, 255, 0}
+                                                   : Rgb{255, 255, 0});
+            }
+        rig.handOver(ScreenId::Horizontal, picture);
+        rig.led->ConnectCards();
+        ASSERT_TRUE(rig.framesReached(index, 1));
+        const cardsim::DecodedFrame shown = rig.sim->card(index).frames.at(0);
+        ASSERT_EQ(shown.image.width(), c.shownWidth);
+        Bitmap expected(c.shownWidth, c.height);
+        for (int y = 0; y < c.shownHeight; ++y)
+            for (int x = 0; x < c.shownWidth; ++x)
+                expected.setPixel(x, y, picture.pixel(x, y));
+        EXPECT_EQ(shown.image, expected);
+        // The limits the preview is cut to are the ones the card showed.
+        const FrameLimits limits = rig.led->SentLimits(ScreenId::Horizontal);
+        EXPECT_EQ(std::min(c.width, limits.longSide), c.shownWidth);
+        EXPECT_EQ(std::min(c.height, limits.shortSide), c.shownHeight);
+    }
+}
+
+TEST(LinkOpen, APortAnotherProgramHoldsGreetsNoCard)
+{
+    LinkRig rig;
+    rig.settings.used = {true, true, false};
+    rig.addCard(ScreenId::Horizontal, 1);
+    rig.addCard(ScreenId::Vertical, 0x11);
+    ASSERT_TRUE(rig.sim->start());
+    // Another program's socket on the vertical screen's port, ready to share it.
+    const uint16_t port = rig.config.hostPorts[1];
+    const int holder = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int on = 1;
+    setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    setsockopt(holder, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+
+    EXPECT_FALSE(rig.led->ConnectCards());
+    EXPECT_EQ(rig.prompts.messageTexts(),
+              (std::vector<std::string>{"纵屏：网络端口" + std::to_string(port) +
+                                        "正被另一个程序或另一个用户使用，无法连接屏幕。"}));
+    EXPECT_FALSE(rig.net->EndpointActive(ScreenId::Horizontal)) << "the port it had is given back";
+    EXPECT_TRUE(rig.sim->received().empty());
+
+    ::close(holder);
+    EXPECT_TRUE(rig.led->ConnectCards());
+    EXPECT_EQ(rig.led->CardConnected_s()[0], 1);
+    rig.led->DisconnectCards();
 }

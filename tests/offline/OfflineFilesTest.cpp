@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/mman.h>
 
 using namespace offlinetest;
 
@@ -60,7 +61,7 @@ struct Generation {
         s.entryCount = [this] { return static_cast<int>(entries.size()); };
         s.entryCaption = [this](int i) { return entries[i].name; };
         s.renderTitle = [this](const std::string& text) {
-            titles.push_back(ansiToUtf8Lossy(text));
+            titles.push_back(text);
             frame(200);
         };
         s.loadEntry = [this](int i) {
@@ -219,4 +220,49 @@ TEST(OfflineFiles, AFailedWriteIsAFailureAndKeepsTheEarlierFile)
     EXPECT_EQ(filefaults::namesIn(g.dir.path / "data"), std::set<std::string>{"zim_h.bin"})
         << "no temporary file left";
     EXPECT_FALSE(g.led.OfflineBuildMode);
+}
+
+TEST(OfflineFiles, TheScriptTableHoldsTheFirst1024EntriesAndNoMore)
+{
+    Generation g;
+    for (int i = 0; i < kScriptTableEntries + 1; ++i)
+        g.entries.push_back({"e" + std::to_string(i) + ".txt", 0});
+    g.run();
+    const auto b = readBytes(g.file("zim_h.bin"));
+    const uint32_t record = 14 + 1024; // each entry: its title alone
+    ASSERT_EQ(b.size(), 4096u + kScriptTableEntries * record) << "the entry past the table is not written";
+    EXPECT_EQ(u32At(b, 4 * (kScriptTableEntries - 1)), 4096u + (kScriptTableEntries - 1) * record) << "the last entry";
+    EXPECT_EQ(g.titles.back(), "剧本1023:e1023.txt");
+
+    OfflineCaptionFiles files((g.dir.path / "direct").string());
+    EXPECT_TRUE(files.beginEntry(kScriptTableEntries - 1));
+    EXPECT_FALSE(files.beginEntry(kScriptTableEntries));
+}
+
+TEST(OfflineFiles, ARecordWhoseEndPassesTheCardsThirtyTwoBitOffsetsFailsTheFile)
+{
+    TempDir dir;
+    fs::create_directories(dir.path / "data");
+    const fs::path target = dir.path / "data" / "zim_h.bin";
+    writeBytes(target, {9, 9});
+    // Address space only: the record is refused before a byte of it is read or written.
+    const size_t huge = size_t{UINT32_MAX} - 4096;
+    void* planes = ::mmap(nullptr, huge, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(planes, MAP_FAILED);
+    {
+        OfflineCaptionFiles files((dir.path / "data").string());
+        ASSERT_TRUE(files.open(ScreenId::Horizontal));
+        files.beginEntry(0);
+        const std::vector<uint8_t> small(1024, 0x5A);
+        files.append(ScreenId::Horizontal, offlineHeader(0, 1, 1, 256), small);
+        const uint32_t end = files.ZimEnd(ScreenId::Horizontal);
+        files.append(ScreenId::Horizontal, offlineHeader(0, 1, 1, 256),
+                     std::span<const uint8_t>(static_cast<const uint8_t*>(planes), huge));
+        EXPECT_EQ(files.ZimEnd(ScreenId::Horizontal), end) << "nothing of the refused record counted";
+        const Status finished = files.finish(1);
+        ASSERT_FALSE(finished);
+        EXPECT_NE(finished.error().find(std::strerror(EFBIG)), std::string::npos) << finished.error();
+    }
+    ::munmap(planes, huge);
+    EXPECT_EQ(readBytes(target), (std::vector<uint8_t>{9, 9})) << "the earlier file stays";
 }

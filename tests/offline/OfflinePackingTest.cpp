@@ -88,8 +88,8 @@ TEST(OfflinePacking, OneAreaForAllScreensAndLaterBytesKeepTheirContent)
 
     // A frame larger than the area so far grows it.
     led.screen(ScreenId::Small).ColourMode = kDual;
-    led.LedBitmap_x().resize(2048, 128, {0, 255, 0});
-    EXPECT_EQ(led.PackOfflineBits_x(), 65536u);
-    EXPECT_EQ(led.OfflinePackArea[65535], 0xFF);
+    led.LedBitmap_x().resize(800, 128, {0, 255, 0});
+    EXPECT_EQ(led.PackOfflineBits_x(), 25600u);
+    EXPECT_EQ(led.OfflinePackArea[25599], 0xFF);
     EXPECT_EQ(led.OfflinePackArea[0], 0x00);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace offlinetest;
 
 namespace {
@@ -71,6 +73,25 @@ TEST(UsbExport, EmptyDestinationFailsEveryCopyAndRemovesNothing)
               9);
     EXPECT_EQ(rig.memo.back(), kHint);
     EXPECT_TRUE(fs::exists(rig.stick / "cs_s.bin"));
+}
+
+TEST(UsbExport, ADestinationThatNamesNoFolderIsRefusedWithItsReason)
+{
+    ExportRig rig;
+    writeBytes(rig.dir.path / "plain", {1});
+    const std::string tail = "。请选择或输入U盘所在的文件夹。";
+    const struct {
+        std::string destination;
+        std::optional<std::string> refusal;
+    } rows[] = {
+        {"", "无法导入U盘：没有指定U盘" + tail},
+        {"F:", "无法导入U盘：“F:”不是完整的路径" + tail},
+        {(rig.dir.path / "missing").string(), "无法导入U盘：“" + (rig.dir.path / "missing").string() + "”不是已存在的文件夹" + tail},
+        {(rig.dir.path / "plain").string(), "无法导入U盘：“" + (rig.dir.path / "plain").string() + "”不是已存在的文件夹" + tail},
+        {rig.stick.string(), std::nullopt},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(usbDestinationRefusal(row.destination), row.refusal) << row.destination;
 }
 
 TEST(Drives, MountedFileSystemsOnRemovableDevicesInMountOrder)

@@ -4,11 +4,43 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
+
+// This binary's own pwrite and fsync, to give the save what a disk or a signal can: an interrupted or
+// short write, a failed sync. They pass through unless a test arms them.
+namespace syscallfaults {
+int pwriteInterruptions = 0; // the next calls fail with EINTR
+size_t pwriteAtMost = 0;     // a write passes at most this many bytes (0: all)
+int fsyncError = 0;
+} // namespace syscallfaults
+
+extern "C" ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset)
+{
+    if (syscallfaults::pwriteInterruptions > 0) {
+        --syscallfaults::pwriteInterruptions;
+        errno = EINTR;
+        return -1;
+    }
+    if (syscallfaults::pwriteAtMost != 0)
+        count = std::min(count, syscallfaults::pwriteAtMost);
+    return syscall(SYS_pwrite64, fd, buf, count, offset);
+}
+
+extern "C" int fsync(int fd)
+{
+    if (syscallfaults::fsyncError != 0) {
+        errno = syscallfaults::fsyncError;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -162,4 +194,104 @@ TEST(AtomicFile, AMissingFolderIsSaidInChineseAnUncommonFaultInTheSystemsWords)
     EXPECT_EQ(writeFileAtomically(target.string(), kNew).error(),
               "无法写入 " + target.string() + "：" + std::strerror(EFBIG));
     EXPECT_EQ(contents(target), kOld);
+}
+
+TEST(AtomicFile, OnlyLinksOfTheUserOrTheSystemAreFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    struct Case {
+        const char* name;
+        std::vector<uid_t> chain; // owners of the links from the saved name to the file, in order
+        bool followed;
+    };
+    const Case cases[] = {
+        {"the user's own link", {0}, true},
+        {"another user's link", {65534}, false},
+        {"the user's link to another user's link", {0, 65534}, false},
+        {"another user's link to the user's link", {65534, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        const fs::path file = folder.path / "operator.lrc";
+        put(file, kOld);
+        fs::path next = file;
+        for (size_t k = c.chain.size(); k-- > 0;) {
+            const fs::path link = folder.path / ("link" + std::to_string(k) + ".lrc");
+            fs::create_symlink(next.filename(), link);
+            ASSERT_EQ(::lchown(link.c_str(), c.chain[k], c.chain[k]), 0);
+            next = link;
+        }
+        const auto before = namesIn(folder.path);
+
+        const Status saved = writeFileAtomically(next.string(), kNew);
+
+        EXPECT_EQ(contents(file), c.followed ? kNew : kOld);
+        EXPECT_EQ(namesIn(folder.path), before);
+        EXPECT_TRUE(fs::is_symlink(next));
+        if (c.followed)
+            EXPECT_TRUE(saved.ok()) << saved.error();
+        else
+            EXPECT_EQ(saved.error(), "无法写入 " + next.string() + "：它是另一个用户建立的链接，没有保存");
+    }
+}
+
+TEST(AtomicFile, TheNextSaveRemovesWhatAnInterruptedOneLeft)
+{
+    Folder folder;
+    const fs::path target = folder.path / "show.lrc";
+    put(target, kOld);
+    // What a save killed between naming its temporary file and renaming it leaves, beside files that only
+    // look alike: another file's, a user's, a name of another length, a folder.
+    const std::string leftover = ".show.lrc.tellura-Ab3dE9";
+    put(folder.path / leftover, kNew);
+    put(folder.path / ".other.lrc.tellura-Ab3dE9", "x");
+    put(folder.path / "show.lrc.Ab3dE9", "mine");
+    put(folder.path / ".show.lrc.tellura-Ab3dE", "x");
+    fs::create_directory(folder.path / ".show.lrc.tellura-dir123");
+    std::set<std::string> kept = {"show.lrc", ".other.lrc.tellura-Ab3dE9", "show.lrc.Ab3dE9",
+                                  ".show.lrc.tellura-Ab3dE", ".show.lrc.tellura-dir123"};
+    if (geteuid() == 0) { // another user's file of that name is not this user's save
+        put(folder.path / ".show.lrc.tellura-Theirs", "x");
+        ASSERT_EQ(::chown((folder.path / ".show.lrc.tellura-Theirs").c_str(), 65534, 65534), 0);
+        kept.insert(".show.lrc.tellura-Theirs");
+    }
+
+    ASSERT_TRUE(writeFileAtomically(target.string(), "new").ok());
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(namesIn(folder.path), kept);
+}
+
+TEST(AtomicFile, InterruptedAndShortWritesAreResumedAFailedSyncOrCommitIsAFailure)
+{
+    Folder folder;
+    const fs::path target = folder.path / "a.lrc";
+    put(target, kOld);
+    {
+        syscallfaults::pwriteInterruptions = 3;
+        syscallfaults::pwriteAtMost = 7;
+        const Status saved = writeFileAtomically(target.string(), kNew);
+        syscallfaults::pwriteInterruptions = 0;
+        syscallfaults::pwriteAtMost = 0;
+        ASSERT_TRUE(saved.ok()) << saved.error();
+        EXPECT_EQ(contents(target), kNew);
+    }
+    {
+        syscallfaults::fsyncError = EIO;
+        const Status saved = writeFileAtomically(target.string(), kOld);
+        syscallfaults::fsyncError = 0;
+        EXPECT_EQ(saved.error(), "无法写入 " + target.string() + "：" + std::strerror(EIO));
+        EXPECT_EQ(contents(target), kNew);
+    }
+    {
+        // The stick pulled between the last write and the rename.
+        const fs::path stick = folder.path / "stick";
+        fs::create_directories(stick);
+        AtomicFile file((stick / "b.lrc").string());
+        ASSERT_TRUE(file.open().ok());
+        ASSERT_TRUE(file.append(kOld));
+        fs::remove_all(stick);
+        EXPECT_EQ(file.commit().error(), "无法写入 " + (stick / "b.lrc").string() + "：文件夹不存在");
+    }
 }

@@ -1,8 +1,11 @@
 #include "platform/AudioLib.h"
+#include "platform/InstantPcm.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -173,7 +176,7 @@ TEST_F(SilentDevice, StreamsPlayIndependently)
     EXPECT_EQ(audio->position(b), bytesAt(kAudioFrequency / 2));
 }
 
-TEST_F(SilentDevice, WhatIsNotDecodableMp3GivesNoStream)
+TEST_F(SilentDevice, WhatIsNotDecodableMp3GivesNoStreamAndSaysWhy)
 {
     std::string tone;
     {
@@ -183,19 +186,28 @@ TEST_F(SilentDevice, WhatIsNotDecodableMp3GivesNoStream)
     struct Case {
         const char* name;
         std::string bytes;
+        StreamFailure why;
     } cases[] = {
-        {"empty", ""},
-        {"text", "[00:01.00]not audio at all\r\n[00:02.00]\xb2\xe2\xca\xd4\r\n"},
-        {"header only", tone.substr(0, 40)},
-        {"zeros", std::string(20000, '\0')},
+        {"empty", "", StreamFailure::Empty},
+        {"text", "[00:01.00]not audio at all\r\n[00:02.00]\xb2\xe2\xca\xd4\r\n", StreamFailure::NotDecodable},
+        {"header only", tone.substr(0, 40), StreamFailure::NotDecodable},
+        {"zeros", std::string(20000, '\0'), StreamFailure::NotDecodable},
     };
     for (const auto& c : cases) {
         fs::path path = writeTemp("bad.mp3", c.bytes);
         EXPECT_EQ(audio->streamCreateFile(path.string()), kNoStream) << c.name;
+        EXPECT_EQ(audio->lastStreamFailure(), c.why) << c.name;
         fs::remove(path);
     }
     EXPECT_EQ(audio->streamCreateFile("/nonexistent/tellura/none.mp3"), kNoStream);
+    EXPECT_EQ(audio->lastStreamFailure(), StreamFailure::Unreadable);
     EXPECT_EQ(audio->streamCreateFile(TELLURA_SOURCE_DIR "/tests/fixtures/audio"), kNoStream);
+    EXPECT_EQ(audio->lastStreamFailure(), StreamFailure::Unreadable);
+    EXPECT_NE(audio->streamCreateFile(kTone), kNoStream);
+    EXPECT_EQ(audio->lastStreamFailure(), StreamFailure::None);
+    audio->free();
+    EXPECT_EQ(audio->streamCreateFile(kTone), kNoStream);
+    EXPECT_EQ(audio->lastStreamFailure(), StreamFailure::NoDevice);
 }
 
 TEST_F(SilentDevice, NoStreamIsHarmlessAndStopped)
@@ -226,4 +238,81 @@ TEST_F(SilentDevice, FreeReleasesEveryStreamAndNothingOpensBeforeInit)
     EXPECT_EQ(audio->version() >> 16, 0x0204u);
     ASSERT_TRUE(audio->init(-1, kAudioFrequency));
     EXPECT_NE(audio->streamCreateFile(kTone), kNoStream);
+}
+
+namespace {
+
+struct InstantDevice : ::testing::Test {
+    std::atomic<int64_t> nowNs{7'000'000'000};
+    InstantPcm* pcm = new InstantPcm;
+    std::unique_ptr<AudioLib> audio = createDeviceAudioLib(std::unique_ptr<PcmDevice>(pcm),
+                                                           [this] { return std::chrono::nanoseconds(nowNs.load()); });
+
+    void SetUp() override { ASSERT_TRUE(audio->init(-1, kAudioFrequency)); }
+    void TearDown() override { audio->free(); }
+
+    void advance(std::chrono::milliseconds step) { nowNs += std::chrono::nanoseconds(step).count(); }
+    // The output thread runs on real time; what it reports is awaited, never timed.
+    uint64_t positionOnceWritten(AudioHandle stream, uint64_t expected)
+    {
+        for (int i = 0; i < 2000 && audio->position(stream) < expected; ++i)
+            std::this_thread::sleep_for(1ms);
+        return audio->position(stream);
+    }
+};
+
+} // namespace
+
+TEST_F(InstantDevice, PositionFollowsTheClockNeitherRunningAheadNorFreezing)
+{
+    AudioHandle stream = audio->streamCreateFile(kTone);
+    ASSERT_NE(stream, kNoStream);
+    audio->play(stream, true);
+    std::this_thread::sleep_for(50ms); // the device would take the whole file in this time
+    EXPECT_EQ(audio->position(stream), 0u);
+    EXPECT_LE(pcm->taken.load(), long(kAudioFrequency / 5)) << "writing keeps only a short lead";
+    for (int step = 1; step <= 3; ++step) {
+        advance(250ms);
+        EXPECT_EQ(positionOnceWritten(stream, bytesAt(step * kAudioFrequency / 4)), bytesAt(step * kAudioFrequency / 4));
+    }
+    // New audio is heard after what the device already took, at most a short lead.
+    const double lead = double(bytesAt(kAudioFrequency / 8));
+    audio->stop(stream);
+    advance(1s);
+    EXPECT_EQ(audio->position(stream), bytesAt(kAudioFrequency * 3 / 4));
+    audio->play(stream, false);
+    advance(500ms);
+    uint64_t expected = bytesAt(kAudioFrequency * 5 / 4);
+    EXPECT_NEAR(double(positionOnceWritten(stream, expected - uint64_t(lead))), double(expected), lead);
+    EXPECT_LE(audio->position(stream), expected);
+    audio->seek(stream, bytesAt(kAudioFrequency / 2));
+    advance(300ms);
+    expected = bytesAt(kAudioFrequency * 8 / 10);
+    EXPECT_NEAR(double(positionOnceWritten(stream, expected - uint64_t(lead))), double(expected), lead);
+    EXPECT_LE(audio->position(stream), expected);
+    advance(5s);
+    positionOnceWritten(stream, bytesAt(kToneFrames));
+    EXPECT_EQ(audio->state(stream), kAudioStopped);
+    EXPECT_EQ(audio->position(stream), bytesAt(kToneFrames));
+}
+
+TEST_F(InstantDevice, AFailingDeviceIsSaidOnceAndKeepsTime)
+{
+    AudioHandle stream = audio->streamCreateFile(kTone);
+    audio->play(stream, true);
+    pcm->failing = true;
+    advance(500ms);
+    EXPECT_EQ(positionOnceWritten(stream, bytesAt(kAudioFrequency / 2)), bytesAt(kAudioFrequency / 2));
+    EXPECT_EQ(audio->takeDeviceFailure(), "No such device");
+    advance(500ms);
+    EXPECT_EQ(positionOnceWritten(stream, bytesAt(kAudioFrequency)), bytesAt(kAudioFrequency));
+    EXPECT_EQ(audio->takeDeviceFailure(), "");
+    pcm->failing = false;
+    advance(300ms);
+    for (int i = 0; i < 2000 && pcm->taken == 0; ++i)
+        std::this_thread::sleep_for(1ms);
+    pcm->failing = true;
+    advance(300ms);
+    positionOnceWritten(stream, bytesAt(kAudioFrequency * 16 / 10));
+    EXPECT_EQ(audio->takeDeviceFailure(), "No such device") << "a new failure after the device took audio again";
 }

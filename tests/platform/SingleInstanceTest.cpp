@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,34 +38,124 @@ TEST(SingleInstance, AnUncreatableLockIsAnErrorNotASecondCopy)
     EXPECT_NE(lock.error().find("RunOnlyOneTellura"), std::string::npos);
 }
 
+// The environment of one start: a home of the test's own and the runtime folder it names.
+struct StartEnvironment {
+    std::filesystem::path root = freshFolder() + "/env";
+    std::filesystem::path home = root / "home";
+
+    StartEnvironment()
+    {
+        std::filesystem::create_directories(home);
+        ::setenv("HOME", home.c_str(), 1);
+        ::unsetenv("XDG_STATE_HOME");
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    ~StartEnvironment() { std::filesystem::remove_all(root); }
+    std::string stateFolder() const { return (home / ".local/state/tellura").string(); }
+};
+
+TEST(SingleInstance, NoRuntimeFolderOfTheUsersOwnLocksInTheStateFolder)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<std::string(const fs::path& root)> runtime; // the XDG_RUNTIME_DIR to set, "" for none
+    };
+    const Case cases[] = {
+        {"unset", [](const fs::path&) { return std::string(); }},
+        {"missing", [](const fs::path& root) { return (root / "no-such-folder").string(); }},
+        {"a plain file",
+         [](const fs::path& root) {
+             std::ofstream(root / "file") << "x";
+             return (root / "file").string();
+         }},
+        {"a link to a folder of the user's",
+         [](const fs::path& root) {
+             fs::create_directories(root / "target");
+             fs::permissions(root / "target", fs::perms::owner_all);
+             fs::create_directory_symlink(root / "target", root / "link");
+             return (root / "link").string();
+         }},
+        {"a folder every user may write",
+         [](const fs::path& root) {
+             fs::create_directories(root / "shared");
+             fs::permissions(root / "shared", fs::perms::all | fs::perms::sticky_bit);
+             return (root / "shared").string();
+         }},
+        {"another user's folder",
+         [](const fs::path& root) {
+             fs::create_directories(root / "theirs");
+             fs::permissions(root / "theirs", fs::perms::owner_all);
+             if (geteuid() != 0 || ::chown((root / "theirs").c_str(), 65534, 65534) != 0)
+                 return std::string(); // stands for itself only where the test may give a folder away
+             return (root / "theirs").string();
+         }},
+    };
+    for (const Case& c : cases) {
+        StartEnvironment env;
+        const std::string runtime = c.runtime(env.root);
+        if (!runtime.empty())
+            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        EXPECT_EQ(SingleInstanceLock::defaultFolder(), env.stateFolder()) << c.name;
+        SingleInstanceLock first;
+        ASSERT_EQ(first.acquire(), SingleInstanceLock::Outcome::Acquired) << c.name << ": " << first.error();
+        EXPECT_EQ(fs::status(env.stateFolder()).permissions() & fs::perms::all, fs::perms::owner_all) << c.name;
+        SingleInstanceLock second;
+        EXPECT_EQ(second.acquire(), SingleInstanceLock::Outcome::AlreadyRunning) << c.name;
+    }
+}
+
+TEST(SingleInstance, AnOwnRuntimeFolderOrStateHomeIsUsed)
+{
+    StartEnvironment env;
+    const auto runtime = env.root / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    EXPECT_EQ(SingleInstanceLock::defaultFolder(), runtime.string());
+
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const auto state = env.root / "state";
+    std::filesystem::create_directories(state);
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    EXPECT_EQ(SingleInstanceLock::defaultFolder(), (state / "tellura").string());
+    ::setenv("XDG_STATE_HOME", "relative/state", 1);
+    EXPECT_EQ(SingleInstanceLock::defaultFolder(), env.stateFolder()) << "a relative XDG_STATE_HOME counts as unset";
+}
+
 TEST(SingleInstance, AnotherUsersCopyNeitherBlocksNorIsBlocked)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run a second user id";
-    // A folder every user may write, as /tmp is, standing in for it when XDG_RUNTIME_DIR is not set.
-    const std::filesystem::path shared = freshFolder() + "/shared";
+    StartEnvironment env;
+    // Both name a folder every user may write, as a runtime folder no login manager made would be.
+    const auto shared = env.root / "shared";
     std::filesystem::create_directories(shared);
     std::filesystem::permissions(shared, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    ::setenv("XDG_RUNTIME_DIR", shared.c_str(), 1);
+    const auto theirHome = env.root / "their-home";
+    std::filesystem::create_directories(theirHome);
+    ASSERT_EQ(::chown(theirHome.c_str(), 65534, 65534), 0);
 
-    ::unsetenv("XDG_RUNTIME_DIR");
-    SingleInstanceLock mine(SingleInstanceLock::defaultFolder(shared.string()));
+    SingleInstanceLock mine;
     ASSERT_EQ(mine.acquire(), SingleInstanceLock::Outcome::Acquired) << mine.error();
 
     // Another user starts while this copy runs, and then this user starts while that one runs.
     const pid_t child = fork();
     if (child == 0) {
+        ::setenv("HOME", theirHome.c_str(), 1);
         if (setgid(65534) != 0 || setuid(65534) != 0)
             _exit(10);
-        SingleInstanceLock theirs(SingleInstanceLock::defaultFolder(shared.string()));
+        SingleInstanceLock theirs;
         if (theirs.acquire() != SingleInstanceLock::Outcome::Acquired)
             _exit(11);
-        SingleInstanceLock again(SingleInstanceLock::defaultFolder(shared.string()));
+        SingleInstanceLock again;
         _exit(again.acquire() == SingleInstanceLock::Outcome::AlreadyRunning ? 0 : 12);
     }
     int status = -1;
     waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no second user, 11: blocked by the first user, 12: no lock at all";
-    const auto entries = std::distance(std::filesystem::directory_iterator(shared), std::filesystem::directory_iterator());
-    EXPECT_EQ(entries, 2) << "one folder per user";
-    std::filesystem::remove_all(freshFolder());
+    EXPECT_TRUE(std::filesystem::is_empty(shared)) << "nothing is made in the shared folder";
+    SingleInstanceLock again;
+    EXPECT_EQ(again.acquire(), SingleInstanceLock::Outcome::AlreadyRunning);
 }

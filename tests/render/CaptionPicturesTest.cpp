@@ -54,7 +54,7 @@ TEST(CaptionPictures, RealFontsOnEveryScreen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         RenderRig rig(GdiText::shared());
-        rig.use(c.screen, c.width, c.height, c.flash);
+        rig.use(c.screen, c.width, c.height, c.flash, 2);
         ScreenEffect& e = rig.effect(c.screen);
         e.Row = c.row;
         e.Font = c.font;
@@ -83,13 +83,53 @@ TEST(CaptionPictures, RealFontsOnEveryScreen)
     }
 }
 
+// A character the chosen face lacks comes from a fallback face, one no face has is a box of its cell;
+// either way the characters after it are drawn exactly as without it.
+TEST(CaptionPictures, ACharacterTheFaceLacksLeavesTheRestOfTheLineAsItIs)
+{
+    auto draw = [](const std::string& line) {
+        RenderRig rig(GdiText::shared());
+        rig.effects.Align = 1;
+        rig.use(H, 256, 32);
+        ScreenEffect& e = rig.effect(H);
+        e.AutoSize = 3;
+        e.Effect = 0;
+        e.SizeWidth = 12;
+        e.SizeHeight = 24;
+        EXPECT_EQ(rig.show(H, line), CaptionOutcome::HandedOver) << line;
+        return rig.frame(H);
+    };
+    const Bitmap alone = draw("我爱你");
+    const LitBox aloneLit = litBox(alone);
+    ASSERT_FALSE(aloneLit.empty());
+    for (const char* line : {"😀我爱你", "가我爱你", "A我爱你", "\U0001FAE0我爱你"}) {
+        SCOPED_TRACE(line);
+        const Bitmap frame = draw(line);
+        const LitBox lit = litBox(frame);
+        // Left aligned, 我爱你 ends the line: its columns sit shifted by the first character's advance.
+        const int shift = lit.right - aloneLit.right;
+        ASSERT_GT(shift, 0);
+        for (int x = aloneLit.left; x <= aloneLit.right; ++x)
+            for (int y = 0; y < alone.height(); ++y)
+                ASSERT_EQ(frame.pixel(x + shift, y), alone.pixel(x, y)) << "column " << x << " row " << y;
+        EXPECT_FALSE(litBox(frame, 0, 0, aloneLit.left + shift).empty()) << "the first character is drawn";
+    }
+    // The box of a character no face has fills its cell's outline.
+    const Bitmap boxed = draw("\U0001FAE0");
+    const LitBox box = litBox(boxed);
+    EXPECT_GT(box.right - box.left, 8);
+    EXPECT_GT(box.bottom - box.top, 16);
+    EXPECT_EQ(boxed.pixel(box.left, (box.top + box.bottom) / 2), (Rgb{255, 0, 0}));
+    EXPECT_EQ(boxed.pixel((box.left + box.right) / 2, (box.top + box.bottom) / 2), Rgb{});
+}
+
 TEST(CaptionPictures, MeasureTextOnTheRealFont)
 {
     GdiText& text = GdiText::shared();
-    const AnsiString three = gbk("杜甫诗");
+    const std::string three = "杜甫诗";
     EXPECT_EQ(MeasureText(text, three, "宋体", 24, 24, 2, false, false), 3 * 24);
     EXPECT_EQ(MeasureText(text, three, "宋体", 24, 24, 3, false, false), 3 * 24);
-    const AnsiString latin = "Tellura Stage";
+    const std::string latin = "Tellura Stage";
     EXPECT_NE(MeasureText(text, latin, "宋体", 0, 24, 1, true, false),
               MeasureText(text, latin, "宋体", 0, 24, 1, false, false));
 }

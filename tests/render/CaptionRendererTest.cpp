@@ -129,11 +129,15 @@ TEST_F(CaptionRendererTest, ColourByColourValue)
 {
     const std::vector<std::pair<int, Rgb>> cases{
         {1, {255, 0, 0}}, {2, {0, 255, 0}}, {3, {255, 255, 0}}, {0, {255, 255, 0}}, {4, {255, 255, 0}}};
-    rig.use(H, 256, 32);
-    for (auto [color, rgb] : cases) {
-        rig.effect(H).Color = color;
-        rig.show(H, "杜");
-        EXPECT_EQ(rig.frame(H).pixel(128, 16), rgb) << "Color " << color;
+    for (const int kind : {0, 1, 2}) {
+        rig.use(H, 256, 32, 1, kind);
+        for (auto [color, rgb] : cases) {
+            rig.effect(H).Color = color;
+            rig.show(H, "杜");
+            // A single-colour sign lights only red, whatever colour is stored.
+            EXPECT_EQ(rig.frame(H).pixel(128, 16), (kind == 0 ? Rgb{255, 0, 0} : rgb))
+                << "Color " << color << ", colour kind " << kind;
+        }
     }
 }
 
@@ -300,3 +304,53 @@ TEST_F(CaptionRendererTest, VerticalScreenHorizontalTextSendsTheWorkingBitmapAsD
 }
 
 } // namespace
+
+TEST_F(CaptionRendererTest, PreviewAndLedBitmapShowOnlyWhatTheCardsCanShow)
+{
+    // Sizes no dialog checked: the long side within the plane memory, the short side within the row
+    // groups' bits; the rest stays black in the preview as on the sign.
+    struct Case {
+        const char* name;
+        ScreenId screen;
+        int width, height, kind, scan;
+        int longSide, shortSide; // the card's limits, in the link's landscape terms
+    };
+    const Case cases[] = {
+        {"dual 16 rows 1024 wide", H, 1024, 32, 1, 0, 800, 128},
+        {"dual 8 rows 128 high", H, 256, 128, 1, 1, 1600, 64},
+        {"full 8 rows 48 high", ScreenId::Small, 256, 48, 2, 1, 800, 32},
+        {"full 8 rows, vertical screen 48 wide", ScreenId::Vertical, 48, 256, 2, 1, 800, 32},
+        {"dual 16 rows within the limits", H, 800, 128, 1, 0, 800, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderRig r(engine);
+        r.screens.Screen[screenIndex(c.screen)].ScanStyle = c.scan;
+        r.use(c.screen, c.width, c.height, 1, c.kind);
+        ScreenEffect& e = r.effect(c.screen);
+        e.AutoSize = 3;
+        const bool portrait = c.screen == ScreenId::Vertical;
+        e.SizeHeight = portrait ? c.width : c.height;
+        e.SizeWidth = 16;
+        ASSERT_EQ(r.show(c.screen, std::string((portrait ? c.height : c.width) / 16 - 4, 'a')),
+                  CaptionOutcome::HandedOver);
+        const Bitmap& frame = r.frame(c.screen);
+        const Bitmap& preview = r.surfaces.PreviewImage[screenIndex(c.screen)];
+        int cutAway = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool shown = portrait ? y < c.longSide && x >= c.width - c.shortSide
+                                            : x < c.longSide && y < c.shortSide;
+                cutAway += !shown && frame.pixel(x, y) != Rgb{};
+                ASSERT_EQ(preview.pixel(x, y), shown ? frame.pixel(x, y) : Rgb{}) << x << "," << y;
+            }
+        EXPECT_EQ(cutAway > 0, c.longSide < (portrait ? c.height : c.width) || c.shortSide < (portrait ? c.width : c.height))
+            << "the text reaches where the cards cannot show it";
+        Bitmap sent;
+        if (portrait)
+            turnCounterClockwise(preview, sent);
+        else
+            sent = preview;
+        EXPECT_EQ(r.ledBitmap(c.screen), sent) << "the LED bitmap holds what the preview shows";
+    }
+}

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-inline AnsiString gbk(const std::string& utf8) { return utf8ToAnsiLossy(utf8); }
 
 inline std::string repeat(const std::string& piece, int n)
 {
@@ -103,7 +102,7 @@ struct RenderRig {
     Bitmap& ledBitmap(ScreenId id) { return led.screen(id).LedBitmap; }
 
     // Marks the screen used with the given size (the vertical screen's is portrait), text direction and
-    // colour kind, and shows its preview image as the first show does.
+    // colour kind, and shows its preview image and gives the link its geometry as the first show does.
     void use(ScreenId id, int width, int height, int flash = 1, int colourKind = 0)
     {
         const int i = screenIndex(id);
@@ -114,19 +113,26 @@ struct RenderRig {
         screens.Screen[i].ScreenStyle = colourKind;
         surfaces.PreviewImage[i].resize(width, height);
         surfaces.PreviewVisible[i] = true;
+        // The link sends with the screen's own colour and scan, as the first show's parameter load sets them.
+        TLedThread::Screen& link = led.screen(id);
+        link.ColourMode = colourModeText(colourKind);
+        const ScanRow& scan = scanRow(screens.Screen[i].ScanStyle);
+        link.RowsPerLine = scan.rowsPerLine;
+        link.ScanText = scan.scanText;
+        link.FoldText = scan.foldText;
     }
 
     CaptionOutcome show(ScreenId id, const std::string& line1Utf8, const std::string& line2Utf8 = "")
     {
-        return renderer.ShowCaption(id, gbk(line1Utf8), gbk(line2Utf8));
+        return renderer.ShowCaption(id, line1Utf8, line2Utf8);
     }
     CaptionOutcome temp(ScreenId id, const std::string& line1Utf8, const std::string& line2Utf8 = "", int colour = 0)
     {
-        return renderer.ShowTempText(id, gbk(line1Utf8), gbk(line2Utf8), colour);
+        return renderer.ShowTempText(id, line1Utf8, line2Utf8, colour);
     }
     AdvertSettings advert;
     CaptionOutcome ad(ScreenId id, const std::string& line1Utf8, const std::string& line2Utf8 = "")
     {
-        return renderer.RenderAdvert(id, gbk(line1Utf8), gbk(line2Utf8), advert);
+        return renderer.RenderAdvert(id, line1Utf8, line2Utf8, advert);
     }
 };

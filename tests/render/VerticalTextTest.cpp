@@ -17,17 +17,17 @@ TEST(VerticalText, FullWidthConversion)
         {"", ""},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(toFullWidth(gbk(in)), gbk(out)) << in;
+        EXPECT_EQ(toFullWidth(in), out) << in;
 }
 
 TEST(VerticalText, TurnedPunctuationSet)
 {
     for (const char* p : {"—", "…", "～", "（", "）", "｛", "｝", "《", "》", "＜", "＞", "［", "］", "【", "】"})
-        EXPECT_TRUE(isTurnedPunctuation(gbk(p))) << p;
+        EXPECT_TRUE(isTurnedPunctuation(p)) << p;
     for (const char* p : {"~", "{", "}"})
         EXPECT_TRUE(isTurnedPunctuation(p)) << p;
     for (const char* p : {"杜", "Ａ", "，", "(", "。"})
-        EXPECT_FALSE(isTurnedPunctuation(gbk(p))) << p;
+        EXPECT_FALSE(isTurnedPunctuation(p)) << p;
 }
 
 class VerticalTextTest : public ::testing::Test {
@@ -153,19 +153,20 @@ TEST_F(VerticalTextTest, ScrolledColumnWidensTheSmallScreensFrame)
     EXPECT_EQ(rig.frame(X).width(), 328); // left as it was
 }
 
-TEST(SplitChars, CutsDoubleByteCharacters)
+TEST(SplitChars, CutsCharacters)
 {
     struct Case {
-        AnsiString text;
-        std::vector<AnsiString> pieces;
+        std::string text;
+        std::vector<std::string> pieces;
     };
     const std::vector<Case> cases{
-        {"\xB6\xC5" "A", {"\xB6\xC5", "A"}},
-        {"A\xB6", {"A", "\xB6"}},
+        {"杜A", {"杜", "A"}},
+        {"😀가A", {"😀", "가", "A"}},
+        {"A\xE6", {"A", "\xE6"}},
         {"", {}},
     };
     for (const Case& c : cases) {
-        std::vector<AnsiString> list{"earlier"};
+        std::vector<std::string> list{"earlier"};
         EXPECT_EQ(SplitChars(c.text, list), static_cast<int>(c.pieces.size()) + 1);
         list.erase(list.begin());
         EXPECT_EQ(list, c.pieces);
@@ -179,9 +180,9 @@ TEST(MeasureText, ModesOnTheFakeEngine)
         EXPECT_EQ(MeasureText(fake, "", "宋体", 24, 24, mode, false, false), 0) << mode;
     // Mode 1: the horizontal width at height b; other modes: upright cells b, turned letters by their
     // advance at height a, width b / 2.
-    EXPECT_EQ(MeasureText(fake, gbk("杜A"), "宋体", 0, 24, 1, false, false), 24 + 12);
-    EXPECT_EQ(MeasureText(fake, gbk("杜A"), "宋体", 20, 24, 2, false, false), 24 + 12);
-    EXPECT_EQ(MeasureText(fake, gbk("杜A"), "宋体", 20, 24, 3, true, false), 24 + 13);
+    EXPECT_EQ(MeasureText(fake, "杜A", "宋体", 0, 24, 1, false, false), 24 + 12);
+    EXPECT_EQ(MeasureText(fake, "杜A", "宋体", 20, 24, 2, false, false), 24 + 12);
+    EXPECT_EQ(MeasureText(fake, "杜A", "宋体", 20, 24, 3, true, false), 24 + 13);
     EXPECT_EQ(fake.created.back().lfHeight, 20);
     EXPECT_EQ(fake.created.back().lfWidth, 12);
     EXPECT_EQ(fake.created.back().lfWeight, kFwBold);

@@ -540,7 +540,7 @@ void TMainForm::N6Click()
     cfg.Folder = Services.desktopDir.empty() ? desktopDirectory() : Services.desktopDir;
     cfg.Target = programPath();
     cfg.IconFile = programIconPath();
-    cfg.WorkingDir = programDirectory();
+    cfg.WorkingDir = AppDir; // the program's files; an installed program's own folder is no place to work in
     cfg.HotKey = "Ctrl+Shift+F8";
     if (!CreateShortcut(cfg))
         Services.prompts.message(kAppTitle, "创建快捷方式失败!", PromptIcon::None);

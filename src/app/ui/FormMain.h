@@ -124,7 +124,7 @@ public:
     std::array<bool, 3> PreviewVisible{};
     void ReopenPlaylist(const std::string& path);
 
-    // Text rendering (src/app/ui/MainRender.cpp): one frame per screen from the current and the next caption (GBK).
+    // Text rendering (src/app/ui/MainRender.cpp): one frame per screen from the current and the next caption.
     std::array<Bitmap, 3> PreviewImage; // what Image1..Image3 show
     std::unique_ptr<CaptionRenderer> CaptionRender;
     void CreateRenderer();
@@ -263,7 +263,7 @@ public:
     // How the playlist file was stored; its save writes it back alike.
     TextEncoding PlaylistEncoding;
     // A caption line of the open file as the operator reads it.
-    QString shownText(const AnsiString& line) const;
+    QString shownText(const std::string& line) const;
     // While recording, the row's key and its lyric line take the current play time.
     void stampRecordedTime(int row);
     // Shows one row of the document again in place, keeping the selection.
@@ -327,12 +327,12 @@ public:
     // ---- end of the screen parameters ----
 
     // ---- Temporary texts, the clear hot key and adverts (src/app/ui/MainAdverts.cpp) ----
-    // Temporary text (GBK lines) with each screen's text settings and the advert dialog's colour.
+    // Temporary text with each screen's text settings and the advert dialog's colour.
     void ShowTempText(ScreenId screen, const std::string& line1, const std::string& line2);
     void ShowTempText_h(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Horizontal, line1, line2); }
     void ShowTempText_s(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Vertical, line1, line2); }
     void ShowTempText_x(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Small, line1, line2); }
-    // Advert (GBK lines) in the advert dialog's font into FrameBitmap_* and LedBitmap_*, not handed over.
+    // Advert in the advert dialog's font into FrameBitmap_* and LedBitmap_*, not handed over.
     void RenderAdvert(ScreenId screen, const std::string& line1, const std::string& line2);
     void RenderAdvert_h(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Horizontal, line1, line2); }
     void RenderAdvert_s(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Vertical, line1, line2); }
@@ -444,6 +444,9 @@ private:
     EffectSettings& workingEffects();
     ScreenSettings& workingScreen();
     void applyTakenParams();
+    // Sizes no dialog checked (Config.ini, a project file, a card's read-back) that the cards cannot show
+    // whole: said once, naming each screen and its limit; the preview and the hand-over cut them.
+    void tellSizesBeyondCards();
 
     // Playback's view of the window.
     void wirePlayback();
@@ -453,7 +456,7 @@ private:
     bool connected() override;
     void menuSentClick() override;
     int captionRowCount() override;
-    AnsiString captionKey(int row) override;
+    std::string captionKey(int row) override;
     int selectedCaptionRow() override;
     void selectCaptionRow(int row) override;
     int playlistCount() override;
@@ -468,6 +471,8 @@ private:
     void processMessages() override;
     void recordStop() override;
     void metersDrawn() override;
+    void playbackFault(const std::string& text) override;
+    bool sayingPlaybackFault_ = false;
 
     // The control bar's, the effect dialog's and the offline dialog's view of the window.
     int captionJump() override;

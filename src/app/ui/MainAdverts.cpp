@@ -4,7 +4,6 @@
 #include "app/ui/Startup.h"
 #include "cards/ui/FormParam.h"
 #include "platform/Prompts.h"
-#include "platform/ui/QtAnsi.h"
 #include "render/CaptionRenderer.h"
 #include "render/ui/FormTemp.h"
 
@@ -18,7 +17,7 @@ namespace {
 
 constexpr const char* kInfo = "信息";
 
-AnsiString ansiText(const QLineEdit* edit) { return qStringToAnsi(edit->text()); }
+std::string typedText(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 // Shows the one advert dialog under the command's title, centred on the main window; true when closed
 // with "确定".
@@ -79,8 +78,8 @@ void TMainForm::RenderAdvert(ScreenId screen, const std::string& line1, const st
 
 void TMainForm::RenderAdverts()
 {
-    const AnsiString line1 = ansiText(Windows->TempForm->Edit1);
-    const AnsiString line2 = ansiText(Windows->TempForm->Edit2);
+    const std::string line1 = typedText(Windows->TempForm->Edit1);
+    const std::string line2 = typedText(Windows->TempForm->Edit2);
     RenderAdvert_h(line1, line2);
     RenderAdvert_s(line1, line2);
     RenderAdvert_x(line1, line2);
@@ -95,8 +94,8 @@ void TMainForm::MenuSendTempTextClick()
     TTempForm& form = *Windows->TempForm;
     if (!runAdvertDialog(Services.prompts, form, *this, "发送临时信息"))
         return;
-    const AnsiString line1 = ansiText(form.Edit1);
-    const AnsiString line2 = ansiText(form.Edit2);
+    const std::string line1 = typedText(form.Edit1);
+    const std::string line2 = typedText(form.Edit2);
     ShowTempText_h(line1, line2);
     ShowTempText_s(line1, line2);
     ShowTempText_x(line1, line2);

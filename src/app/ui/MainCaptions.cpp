@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -26,11 +27,11 @@ namespace {
 
 constexpr int kCaptionRowHeight = 24;
 
-void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row, const CaptionDocument& document)
+void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row)
 {
     item.setText(0, QString::number(row.number));
-    item.setText(1, QString::fromStdString(document.shownText(row.text)));
-    item.setText(2, QString::fromStdString(document.shownText(row.key)));
+    item.setText(1, QString::fromStdString(row.text));
+    item.setText(2, QString::fromStdString(row.key));
 }
 
 // Every cell paints its slice of the whole row, so the row reads as one drawing.
@@ -89,7 +90,17 @@ CaptionKeyFilter::CaptionKeyFilter(TMainForm& form) : QObject(&form), form_(form
 
 bool CaptionKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    if (!watched->isWidgetType())
+        return false;
+    if (event->type() == QEvent::InputMethod) {
+        const bool pending = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+        if (pending)
+            composing_ = static_cast<QWidget*>(watched);
+        else if (composing_ == watched)
+            composing_ = nullptr;
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || (composing_ && composing_ == watched))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     // A key the receiver ignores travels on to its parents and passes here again; act on it once.
@@ -119,7 +130,7 @@ EffectSettings& TMainForm::workingEffects() { return Windows->FontForm->Effects;
 ScreenSettings& TMainForm::workingScreen() { return Windows->ParamForm->Settings; }
 
 
-QString TMainForm::shownText(const AnsiString& line) const { return QString::fromStdString(Caption.shownText(line)); }
+QString TMainForm::shownText(const std::string& line) const { return QString::fromStdString(line); }
 
 void TMainForm::renderBlank()
 {
@@ -140,6 +151,7 @@ bool TMainForm::LoadLpfFile(const std::string& path)
             return false;
         }
         project.applyTo(workingScreen(), workingEffects());
+        tellSizesBeyondCards();
         Caption = std::move(read.value());
         Caption.layOut(Paragraphs::of(workingEffects()));
         ApplyColourLists();
@@ -200,7 +212,7 @@ void TMainForm::showCaptionRows()
     items.reserve(static_cast<int>(Caption.rows().size()));
     for (const CaptionRow& row : Caption.rows()) {
         auto* item = new QTreeWidgetItem;
-        fillCaptionItem(*item, row, Caption);
+        fillCaptionItem(*item, row);
         items.append(item);
     }
     ListView1->addTopLevelItems(items);
@@ -210,7 +222,7 @@ void TMainForm::showCaptionRow(int index)
 {
     QTreeWidgetItem* item = ListView1->topLevelItem(index);
     if (const CaptionRow* row = Caption.row(index); item && row)
-        fillCaptionItem(*item, *row, Caption);
+        fillCaptionItem(*item, *row);
 }
 
 CaptionRow TMainForm::captionRow(int index) const
@@ -244,8 +256,8 @@ void TMainForm::ListView1SelectItem(QTreeWidgetItem* item, bool selected)
     if (!selected || !item)
         return;
     const int index = ListView1->indexOfTopLevelItem(item);
-    const AnsiString text = captionRow(index).text;
-    const AnsiString next = captionRow(index + 1).text;
+    const std::string text = captionRow(index).text;
+    const std::string next = captionRow(index + 1).text;
     ShowCaption_h(text, next);
     ShowCaption_s(text, next);
     ShowCaption_x(text, next);

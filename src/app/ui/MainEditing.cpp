@@ -12,11 +12,15 @@
 #include "platform/Prompts.h"
 #include "render/ui/FormFont.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -69,6 +73,22 @@ bool doneOrSay(TMainForm& form, const Result<T>& done)
     return done.ok();
 }
 
+// Runs an edit dialog until its texts can be stored: a refused text stays in the dialog, as typed, for
+// the operator to mend. Nothing when the dialog is cancelled or its answer belongs to nothing shown.
+std::optional<std::vector<std::string>> runEditDialog(TMainForm& form, QDialog& dialog, const EditBegun& begun,
+                                                      const std::function<std::vector<std::string>()>& typed)
+{
+    for (;;) {
+        if (form.Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOnOrSay())
+            return std::nullopt;
+        std::vector<std::string> texts = typed();
+        const std::string refusal = form.Caption.refusalOf(texts);
+        if (refusal.empty())
+            return texts;
+        form.Services.prompts.message("信息", refusal, PromptIcon::Information);
+    }
+}
+
 } // namespace
 
 bool TMainForm::captionFileOpenOrSay()
@@ -106,16 +126,22 @@ void TMainForm::EButtonEditClick()
     TEditForm& editor = *Windows->EditForm;
     editor.RichEdit1->setFont(QFont("宋体", 12));
     QStringList lines;
-    for (const AnsiString& line : Caption.CaptionLines())
+    // A line the editor gives back as it showed it stays the line it was, also one whose bytes are no
+    // text (the editor shows them as U+FFFD).
+    QHash<QString, std::string> stored;
+    for (const std::string& line : Caption.CaptionLines()) {
         lines << shownText(line);
+        stored.insert(lines.back(), line);
+    }
     editor.setLines(lines);
     const EditBegun begun(*this);
-    if (Services.prompts.runModal(editor) != QDialog::Accepted || !begun.stillOnOrSay())
-        return;
-    std::vector<std::string> edited;
-    for (const QString& line : editor.lines())
-        edited.push_back(line.toStdString());
-    if (!doneOrSay(*this, Caption.replaceText(edited)))
+    const std::optional<std::vector<std::string>> edited = runEditDialog(*this, editor, begun, [&] {
+        std::vector<std::string> texts;
+        for (const QString& line : editor.lines())
+            texts.push_back(stored.value(line, line.toStdString()));
+        return texts;
+    });
+    if (!edited || !doneOrSay(*this, Caption.replaceText(*edited)))
         return;
     showEdited(std::nullopt);
     RefreshControls();
@@ -135,7 +161,9 @@ void TMainForm::EButtonInsertClick()
     dialog.Edit1->clear();
     dialog.Edit2->hide(); // insert takes no time tag
     const EditBegun begun(*this);
-    if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOnOrSay())
+    const std::optional<std::vector<std::string>> typed =
+        runEditDialog(*this, dialog, begun, [&] { return std::vector<std::string>{dialog.Edit1->text().toStdString()}; });
+    if (!typed)
         return;
     // The keys step the list while the dialog is open: the line goes in front of the row selected now.
     const int target = selectedCaptionIndex();
@@ -143,7 +171,7 @@ void TMainForm::EButtonInsertClick()
         Services.prompts.message("信息", refusal, PromptIcon::Information);
         return;
     }
-    Result<std::optional<int>> inserted = Caption.insert(target, dialog.Edit1->text().toStdString());
+    Result<std::optional<int>> inserted = Caption.insert(target, typed->front());
     if (doneOrSay(*this, inserted))
         showEdited(*inserted);
 }
@@ -168,10 +196,15 @@ void TMainForm::EButtonModifyClick()
         dialog.Edit2->hide();
     }
     const EditBegun begun(*this);
-    if (Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOnOrSay())
+    std::string text;
+    const bool typed = runEditDialog(*this, dialog, begun, [&] {
+                           text = dialog.Edit1->text().toStdString();
+                           return std::vector<std::string>{(lyric ? dialog.Edit2->text().toStdString() : "") + text};
+                       }).has_value();
+    if (!typed)
         return;
-    Result<std::optional<int>> modified = Caption.modify(selected, dialog.Edit1->text().toStdString(),
-                                                         lyric ? dialog.Edit2->text().toStdString() : std::string());
+    Result<std::optional<int>> modified =
+        Caption.modify(selected, text, lyric ? dialog.Edit2->text().toStdString() : std::string());
     if (!doneOrSay(*this, modified))
         return;
     if (!lyric)

@@ -5,7 +5,6 @@
 #include "app/ui/Startup.h"
 #include "app/ui/jiance.h"
 #include "cards/ui/FormParam.h"
-#include "platform/ui/QtAnsi.h"
 #include "render/ui/FormFont.h"
 #include "render/ui/FormTemp.h"
 
@@ -86,14 +85,17 @@ void TMainForm::MenuSentClick()
             CButtonStopClick();
         setStatusText(2, "未连接屏幕，请先点连接按钮。");
     } else {
-        LedThread->ConnectCards();
+        if (!LedThread->ConnectCards()) {
+            RefreshControls();
+            return;
+        }
         Connected = 1;
         if (selectedCaptionIndex() < 0 && ListView1->topLevelItemCount() > 0)
             ListView1->topLevelItem(0)->setSelected(true); // the list's selection event renders it
         const int row = selectedCaptionIndex();
         if (row >= 0)
             ListView1SelectItem(ListView1->topLevelItem(row), true);
-        setStatusText(2, "【字幕】 " + (row >= 0 ? ansiToQString(captionRow(row).text) : QString()));
+        setStatusText(2, "【字幕】 " + (row >= 0 ? QString::fromStdString(captionRow(row).text) : QString()));
     }
     RefreshControls();
 }

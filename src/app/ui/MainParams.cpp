@@ -155,6 +155,7 @@ void TMainForm::ApplyScreenParams()
 void TMainForm::applyTakenParams()
 {
     const ScreenSettings& working = Windows->ParamForm->Settings;
+    tellSizesBeyondCards();
     ApplyColourLists();
     Windows->TempForm->ColorBox1->setCurrentIndex(0);
     PlacePreviews();
@@ -171,6 +172,23 @@ void TMainForm::applyTakenParams()
         saveCaptionEdits();
     renderBlank();
     setStatusText(2, Connected == 1 ? "发送设置命令完毕" : kNotConnected);
+}
+
+void TMainForm::tellSizesBeyondCards()
+{
+    const ScreenSettings& working = Windows->ParamForm->Settings;
+    std::string told;
+    for (ScreenId id : kAllScreens) {
+        const int i = screenIndex(id);
+        if (working.ScreenKind[i] == 0)
+            continue;
+        const std::string beyond =
+            LedThread->SizeBeyondCards(id, working.Screen[i].ScreenWidth, working.Screen[i].ScreenHeight);
+        if (!beyond.empty())
+            told += (told.empty() ? "" : "\n") + beyond;
+    }
+    if (!told.empty())
+        Services.prompts.message("信息", told, PromptIcon::Information);
 }
 
 void TMainForm::ToolButton4Click()

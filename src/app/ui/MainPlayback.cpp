@@ -3,6 +3,7 @@
 
 #include "app/ui/FormMain.h"
 #include "captions/Playback.h"
+#include "platform/Prompts.h"
 #include "platform/ui/QtBitmap.h"
 
 #include <QApplication>
@@ -131,7 +132,7 @@ bool TMainForm::connected() { return Connected != 0; }
 void TMainForm::menuSentClick() { MenuSentClick(); }
 
 int TMainForm::captionRowCount() { return ListView1->topLevelItemCount(); }
-AnsiString TMainForm::captionKey(int row) { return captionRow(row).key; }
+std::string TMainForm::captionKey(int row) { return captionRow(row).key; }
 int TMainForm::selectedCaptionRow() { return selectedCaptionIndex(); }
 
 void TMainForm::selectCaptionRow(int row)
@@ -172,4 +173,19 @@ void TMainForm::metersDrawn()
         show(PaintBox2, SpectrumDisplay->bitmap(), shownMeters_[0]);
     if (LevelMeter)
         show(PaintBox3, LevelMeter->bitmap(), shownMeters_[1]);
+}
+
+void TMainForm::playbackFault(const std::string& text)
+{
+    // The box's own loop runs the timers: a list of files that all fail would otherwise stack boxes.
+    if (sayingPlaybackFault_)
+        return;
+    sayingPlaybackFault_ = true;
+    try {
+        Services.prompts.message(kAppTitle, text, PromptIcon::Warning);
+    } catch (...) {
+        sayingPlaybackFault_ = false;
+        throw;
+    }
+    sayingPlaybackFault_ = false;
 }

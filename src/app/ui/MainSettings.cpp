@@ -8,6 +8,7 @@
 #include "platform/Prompts.h"
 #include "render/ui/FormFont.h"
 #include "render/ui/FormTemp.h"
+#include "screens/ScreenColour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,8 +115,7 @@ void TMainForm::ApplyColourLists()
         const int i = screenIndex(id);
         const bool colours = screens.Screen[i].ScreenStyle != 0;
         fillColourList(Windows->FontForm->ColorBoxColor[i], colours);
-        if (!colours)
-            working.Screen[i].Color = 1;
+        working.Screen[i].Color = drawnColour(working.Screen[i].Color, screens.Screen[i].ScreenStyle);
     }
     QComboBox* advertColours = Windows->TempForm->ColorBox1;
     const int chosen = advertColours->currentIndex();
@@ -158,6 +158,7 @@ void TMainForm::FormShow()
 
     for (ScreenId id : kAllScreens)
         LedThread->LoadCardParams(id, std::nullopt, param.Settings.Screen[screenIndex(id)]);
+    tellSizesBeyondCards();
     OfflineMode = 1;
     RefreshControls();
     PlacePreviews();

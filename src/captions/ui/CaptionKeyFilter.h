@@ -18,4 +18,6 @@ private:
     quint64 lastStamp_ = 0;
     int lastKey_ = 0;
     QPointer<QWidget> lastReceiver_;
+    // The field in which an input method holds text being composed: its keys are the input method's.
+    QPointer<QWidget> composing_;
 };

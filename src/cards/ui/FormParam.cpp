@@ -361,7 +361,7 @@ ScreenGeometry TParamForm::takePage(ScreenId id)
 
 bool TParamForm::pageFitsCards(ScreenId id)
 {
-    const std::string refusal = longSideRefusal(id, pageValues(id));
+    const std::string refusal = sizeRefusal(id, pageValues(id));
     if (refusal.empty())
         return true;
     PageControl1->setCurrentIndex(screenIndex(id) + 1);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TtuojiForm::TtuojiForm()
@@ -78,6 +79,11 @@ TtuojiForm::TtuojiForm()
     connect(ButtonSend, &QPushButton::clicked, this, [this] { ButtonSendClick(); });
     connect(ButtonUpan, &QPushButton::clicked, this, [this] { ButtonUpanClick(); });
     connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
+
+    settleTimer_ = new QTimer(this);
+    settleTimer_->setSingleShot(true);
+    settleTimer_->setInterval(16); // about one frame of a 60 Hz screen
+    connect(settleTimer_, &QTimer::timeout, this, [this] { settleLastLine(); });
 }
 
 void TtuojiForm::showEvent(QShowEvent* event)
@@ -116,6 +122,7 @@ void TtuojiForm::ButtonExitClick() { hide(); }
 
 void TtuojiForm::appendLine(const QString& line)
 {
+    settleLastLine();
     if (memoEmpty_)
         Memo1->setPlainText(line);
     else
@@ -129,19 +136,40 @@ void TtuojiForm::replaceLastLine(const QString& line)
         appendLine(line);
         return;
     }
+    pendingLast_ = line;
+    if (!settleTimer_->isActive())
+        settleTimer_->start();
+}
+
+void TtuojiForm::settleLastLine()
+{
+    settleTimer_->stop();
+    if (!pendingLast_)
+        return;
     QTextCursor cursor(Memo1->document()->lastBlock());
     cursor.movePosition(QTextCursor::StartOfBlock);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(line);
+    cursor.insertText(*pendingLast_);
+    pendingLast_.reset();
 }
 
 void TtuojiForm::clearMemo()
 {
+    settleTimer_->stop();
+    pendingLast_.reset();
     Memo1->clear();
     memoEmpty_ = true;
 }
 
-QStringList TtuojiForm::lines() const { return memoEmpty_ ? QStringList{} : Memo1->toPlainText().split('\n'); }
+QStringList TtuojiForm::lines() const
+{
+    if (memoEmpty_)
+        return {};
+    QStringList list = Memo1->toPlainText().split('\n');
+    if (pendingLast_)
+        list.back() = *pendingLast_;
+    return list;
+}
 
 void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::optional<std::string>& refusal)
 {
@@ -174,6 +202,7 @@ void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::op
     } catch (const std::exception& e) {
         appendLine(QString::fromUtf8(e.what()));
     }
+    settleLastLine();
     if (controlBar)
         controlBar->setEnabled(barEnabled);
     for (QPushButton* b : {ButtonSend, ButtonUpan, ButtonExit})

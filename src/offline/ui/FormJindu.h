@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 class TtuojiForm : public QWidget {
 public:
@@ -34,11 +35,15 @@ public:
     void ButtonSendClick();
     void ButtonUpanClick();
 
-    // The memo as lines: appended, the last one replaced in place, cleared.
+    // The memo as lines: appended, the last one replaced in place, cleared. A replaced line reaches the
+    // memo's text within a frame's time (lines() has it at once), so that a transfer replacing it for every
+    // chunk draws it at the screen's pace, not once per chunk.
     void appendLine(const QString& line);
     void replaceLastLine(const QString& line);
     void clearMemo();
     QStringList lines() const;
+    // Puts a replaced line that is still on its way into the memo's text now.
+    void settleLastLine();
 
     OfflineHost* Main = nullptr;
     // Mount paths of the removable drives; tests give their own.
@@ -52,4 +57,6 @@ private:
     // refusal, when given, is told instead of running anything.
     void runCommand(const std::function<void()>& transfer, const std::optional<std::string>& refusal = std::nullopt);
     bool memoEmpty_ = true;
+    std::optional<QString> pendingLast_;
+    QTimer* settleTimer_;
 };

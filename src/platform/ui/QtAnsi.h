@@ -1,9 +1,8 @@
 #pragma once
-// GBK text shown in and taken from Qt controls; bytes that do not convert become U+FFFD / '?'.
+// GBK text shown in Qt controls; bytes that do not convert become U+FFFD.
 
 #include "platform/Ansi.h"
 
 #include <QString>
 
 inline QString ansiToQString(const AnsiString& text) { return QString::fromStdString(ansiToUtf8Lossy(text)); }
-inline AnsiString qStringToAnsi(const QString& text) { return utf8ToAnsiLossy(text.toStdString()); }

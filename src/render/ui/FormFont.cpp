@@ -1,4 +1,5 @@
 #include "render/ui/FormFont.h"
+#include "screens/ScreenColour.h"
 
 #include "platform/GdiText.h"
 #include "render/ui/FormTemp.h"
@@ -254,8 +255,7 @@ void TFontForm::FormActivate(const ScreenSettings& screens)
 
         const bool colours = screens.Screen[i].ScreenStyle != 0;
         fillColourList(ColorBoxColor[i], colours);
-        if (!colours)
-            e.Color = 1;
+        e.Color = drawnColour(e.Color, screens.Screen[i].ScreenStyle);
         ColorBoxColor[i]->setCurrentIndex(e.Color - 1);
 
         p.CheckBoxBold->setChecked(e.Bold == 1);

@@ -3,7 +3,6 @@
 #include "captions/CaptionFiles.h"
 #include "platform/Ansi.h"
 #include "platform/GdiText.h"
-#include "platform/ui/QtAnsi.h"
 #include "render/TextMeasure.h"
 
 #include <QCheckBox>
@@ -134,7 +133,7 @@ void TTempForm::FormShow()
 
 void TTempForm::Edit1Change()
 {
-    auto present = [](const QLineEdit* edit) { return !isBlankLine(qStringToAnsi(edit->text())); };
+    auto present = [](const QLineEdit* edit) { return !isBlankLine(edit->text().toStdString()); };
     Button1->setEnabled(present(Edit1) || present(Edit2));
 }
 

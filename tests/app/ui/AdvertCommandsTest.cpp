@@ -122,7 +122,7 @@ TEST_F(AdvertCommands, ClearKeyHandsBlackFramesToUsedScreens)
 {
     start({1, 0, 1});
     m->Connected = 1;
-    m->ShowCaption_h(utf8ToAnsiLossy("字幕"), {});
+    m->ShowCaption_h("字幕", {});
     m->LedThread->screen(ScreenId::Horizontal).FramePending = false;
     m->WMHotKey();
     EXPECT_TRUE(pending(ScreenId::Horizontal));

@@ -35,7 +35,7 @@ protected:
             out << utf8ToAnsiLossy(line) << "\r\n";
         return path;
     }
-    std::string rowText(int i) { return ansiToUtf8Lossy(form->captionRow(i).text); }
+    std::string rowText(int i) { return form->captionRow(i).text; }
     int captionRowCount() { return form->ListView1->topLevelItemCount(); }
     // Adds entries through the add command.
     void add(const std::string& path)

@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
@@ -137,6 +139,33 @@ TEST_F(CaptionList, KeysInsideTheProgramsMessageBoxesAreNotTaken)
         prompt.reject();
     });
     prompt.exec();
+    EXPECT_EQ(form->selectedCaptionIndex(), 1);
+}
+
+TEST_F(CaptionList, KeysOfAnInputMethodComposingInAFieldAreItsOwn)
+{
+    loadLines(6);
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto compose = [&](const QString& preedit, const QString& commit) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QApplication::sendEvent(field, &event);
+    };
+    compose("ma", "");
+    for (int key : {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Tab, Qt::Key_F1, Qt::Key_F4})
+        sendKey(field, key);
+    EXPECT_EQ(form->selectedCaptionIndex(), 0);
+    EXPECT_EQ(form->PlayState, 1) << "F1 while composing plays nothing";
+    sendKey(&window, Qt::Key_PageDown);
+    EXPECT_EQ(form->selectedCaptionIndex(), 1) << "only the composing field's keys are the input method's";
+    compose("", "吗");
+    EXPECT_EQ(field->text(), "吗");
+    sendKey(field, Qt::Key_PageDown);
+    EXPECT_EQ(form->selectedCaptionIndex(), 2);
+    compose("ni", "");
+    compose("", ""); // given up
+    sendKey(field, Qt::Key_PageUp);
     EXPECT_EQ(form->selectedCaptionIndex(), 1);
 }
 

@@ -41,13 +41,7 @@ protected:
         ASSERT_EQ(form->Caption.CaptionFilePath(), home() + name);
     }
     void select(int row) { form->ListView1->setCurrentItem(form->ListView1->topLevelItem(row)); }
-    std::vector<std::string> lines()
-    {
-        std::vector<std::string> utf8;
-        for (const AnsiString& l : form->Caption.CaptionLines())
-            utf8.push_back(ansiToUtf8Lossy(l));
-        return utf8;
-    }
+    std::vector<std::string> lines() { return form->Caption.CaptionLines(); }
     std::vector<std::string> rowTexts()
     {
         std::vector<std::string> texts;
@@ -80,14 +74,7 @@ protected:
             return result;
         };
     }
-    std::vector<std::string> fileLines(const std::string& path)
-    {
-        std::vector<std::string> utf8;
-        const std::vector<AnsiString> stored = readAnsiLines(path).value();
-        for (const AnsiString& l : stored)
-            utf8.push_back(ansiToUtf8Lossy(l));
-        return utf8;
-    }
+    std::vector<std::string> fileLines(const std::string& path) { return readUtf8Lines(path).value(); }
     std::string lastMessage() { return app.prompts.messageTexts().empty() ? "" : app.prompts.messageTexts().back(); }
     void showPage(int page) { form->PageControl1->setCurrentIndex(page); }
 };
@@ -449,7 +436,7 @@ TEST_F(CaptionEditing, ALyricFileKeepsItsHeaderLinesByteForByte)
     form->EButtonModifyClick();
     form->EButtonSaveClick();
     std::string expected = stored;
-    const AnsiString before = utf8ToAnsiLossy("第二句"), after = utf8ToAnsiLossy("第二句改");
+    const std::string before = utf8ToAnsiLossy("第二句"), after = utf8ToAnsiLossy("第二句改");
     expected.replace(expected.find(before), before.size(), after);
     EXPECT_EQ(readBytes(path), expected);
 }
@@ -474,37 +461,59 @@ TEST_F(CaptionEditing, AUtf8FileShowsItsTextAndIsSavedAsUtf8)
     EXPECT_EQ(readBytes(path), "한글  第一幕\r\n");
 }
 
-TEST_F(CaptionEditing, TextAGbkFileCannotHoldIsRefusedNamingTheCharacters)
+TEST_F(CaptionEditing, TextAGbkFileCannotHoldIsRefusedNamingTheCharactersAndStaysInTheDialog)
 {
-    auto typeInEditor = [&](const char* text) {
-        app.prompts.modalScript = [=](QDialog& d) {
-            static_cast<TEditForm&>(d).RichEdit1->setPlainText(QString::fromUtf8(text));
-            return int(QDialog::Accepted);
+    // The dialog gets the text typed; refused, it comes back holding that text, and is cancelled.
+    auto typeOnce = [&](const char* text) {
+        app.prompts.modalScript = [this, text, runs = 0](QDialog& d) mutable {
+            auto* caption = dynamic_cast<TCaptionForm*>(&d);
+            TEditForm* editor = caption ? nullptr : &static_cast<TEditForm&>(d);
+            const QString typed = QString::fromUtf8(text);
+            if (runs++ == 0) {
+                if (caption)
+                    caption->Edit1->setText(typed);
+                else
+                    editor->RichEdit1->setPlainText(typed);
+                return int(QDialog::Accepted);
+            }
+            EXPECT_EQ(caption ? caption->Edit1->text() : editor->RichEdit1->toPlainText(), typed);
+            EXPECT_EQ(app.prompts.messageTexts().size(), 1u) << "refused before the dialog came back";
+            return int(QDialog::Rejected);
         };
     };
     const struct {
         const char* name;
         Command command;
-        std::function<void()> answer;
+        const char* typed;
+        const char* named;
     } cases[] = {
-        {"insert", &TMainForm::EButtonInsertClick, [&] { answerCaption("한"); }},
-        {"modify", &TMainForm::EButtonModifyClick, [&] { answerCaption("x한y글한"); }},
-        {"full-text edit", &TMainForm::EButtonEditClick, [&] { typeInEditor("a\n한\n글"); }},
+        {"insert", &TMainForm::EButtonInsertClick, "한", "한"},
+        {"modify", &TMainForm::EButtonModifyClick, "x한y글한", "한글"},
+        {"full-text edit", &TMainForm::EButtonEditClick, "a\n한\n😀글", "한😀글"},
     };
     load("show.txt", {"a"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         select(0);
-        c.answer();
+        typeOnce(c.typed);
         app.prompts.records.clear();
         (form->*c.command)();
-        EXPECT_EQ(app.prompts.messageTexts().size(), 1u);
-        EXPECT_NE(lastMessage().find(std::string(c.command == &TMainForm::EButtonInsertClick ? "한" : "한글")),
-                  std::string::npos)
-            << lastMessage();
+        EXPECT_EQ(app.prompts.messageTexts(),
+                  std::vector<std::string>{"字幕文件 " + home() + "show.txt 无法保存这些字符：" + c.named});
         EXPECT_EQ(lines(), std::vector<std::string>{"a"});
         EXPECT_EQ(form->Caption.CaptionChanged(), 0);
     }
+
+    // A UTF-8 script of characters GBK lacks is refused the same way, before the list changes.
+    writeBytes(home() + "script.txt", "\xEF\xBB\xBF한글　第一幕\r\n");
+    app.prompts.fileAnswers = {home() + "script.txt"};
+    app.prompts.records.clear();
+    form->EButtonInputClick();
+    EXPECT_EQ(app.prompts.messageTexts(),
+              std::vector<std::string>{"剧本未导入。字幕文件 " + home() + "show.txt 无法保存这些字符：한글"});
+    EXPECT_EQ(lines(), std::vector<std::string>{"a"});
+    EXPECT_EQ(rowTexts(), std::vector<std::string>{"a"});
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
 
     // A UTF-8 file holds them and saves them as typed.
     const std::string path = home() + "notes.txt";

@@ -46,7 +46,7 @@ TEST(MainLink, ToggleOpensStreamsReportsOnlyWhileTheMonitorShowsAndCloses)
     ASSERT_TRUE(sim.start());
     w->ParamForm->Cards.clearList(ScreenId::Horizontal);
     w->ParamForm->Cards.append(ScreenId::Horizontal, "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡", CardRecord{});
-    m.Caption = CaptionDocument(app.home().string() + "/show.txt", {utf8ToAnsiLossy("第一幕")});
+    m.Caption = CaptionDocument(app.home().string() + "/show.txt", {"第一幕"});
     m.showCaptionRows();
     ASSERT_EQ(m.selectedCaptionIndex(), -1);
     w->jianceForm->hide();

@@ -181,10 +181,10 @@ TEST_F(ParamApp, ApplyChoosesWhereTheSettingsGo)
         const std::string path = row.file.empty() ? std::string() : home() + row.file;
         CaptionLines lines;
         if (row.rows == 1) {
-            lines = {utf8ToAnsiLossy("第一幕")};
+            lines = {"第一幕"};
         } else if (row.rows == 2) {
             for (const std::string& l : lrc)
-                lines.push_back(utf8ToAnsiLossy(l));
+                lines.push_back(l);
         }
         main->Caption = CaptionDocument(path, lines);
         if (row.exists) {

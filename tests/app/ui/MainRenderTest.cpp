@@ -3,10 +3,14 @@
 #include "app/ui/FormMain.h"
 #include "link/LedThread.h"
 #include "platform/Ansi.h"
+#include "render/ui/FormFont.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTreeWidget>
+
+#include <fstream>
 
 TEST(MainRender, FirstShowHandsBlankFramesOverAndCaptionsReachThePreviews)
 {
@@ -34,10 +38,37 @@ TEST(MainRender, FirstShowHandsBlankFramesOverAndCaptionsReachThePreviews)
         return lit;
     };
     EXPECT_EQ(litPixels(m.PreviewImage[0]), 0);
-    m.ShowCaption_h(utf8ToAnsiLossy("欢迎光临 Tellura"), {});
-    m.ShowCaption_s(utf8ToAnsiLossy("第一幕"), {});
+    m.ShowCaption_h("欢迎光临 Tellura", {});
+    m.ShowCaption_s("第一幕", {});
     EXPECT_GT(litPixels(m.PreviewImage[0]), 50);
     EXPECT_GT(litPixels(m.PreviewImage[1]), 20);
     EXPECT_FALSE(m.PreviewImages[0]->pixmap().isNull());
     m.grab().save(QString(TELLURA_SOURCE_DIR) + "/build/main-window-caption.png");
+}
+
+TEST(MainRender, TheSmallScreenShowsTheSelectedRowAboveTheRowBelowIt)
+{
+    AppFixture app;
+    ConfigState c;
+    c.screens.ScreenKind = {1, 0, 1};
+    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    TMainForm& m = *w->MainForm;
+    m.show();
+    const std::string path = app.home().string() + "/show.txt";
+    std::ofstream(path, std::ios::binary) << "one\r\ntwo\r\nthree\r\n";
+    app.prompts.fileAnswers.push_back(path);
+    m.CButtonAddClick();
+    ASSERT_EQ(m.ListView1->topLevelItemCount(), 3);
+    m.Windows->FontForm->Effects.Screen[2].Row = 2; // two rows: the next caption is drawn too
+
+    m.ListView1->setCurrentItem(m.ListView1->topLevelItem(1));
+    const Bitmap selected = m.PreviewImage[2];
+    m.ShowCaption_x("two", "three");
+    EXPECT_TRUE(m.PreviewImage[2] == selected) << "the row, then the row below it";
+    for (const auto& [current, next] : {std::pair{"three", "two"}, std::pair{"two", "one"}, std::pair{"two", ""}}) {
+        m.ShowCaption_x(current, next);
+        EXPECT_FALSE(m.PreviewImage[2] == selected) << current << " / " << next << ": the drawing tells them apart";
+    }
 }

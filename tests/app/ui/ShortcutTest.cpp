@@ -32,11 +32,11 @@ TEST(Shortcut, StartCreatesTheDesktopEntryAndTheMenuRecreatesIt)
     const fs::path entry = app.desktop() / "Tellura.desktop";
     EXPECT_TRUE(fs::exists(entry));
     EXPECT_TRUE(app.prompts.records.empty());
-    // A finished shortcut: the program's icon, and the program started in its own folder.
+    // A finished shortcut: the program's icon, and the program started in its data folder.
     auto keys = entryKeys(entry);
     EXPECT_TRUE(fs::is_regular_file(keys["Icon"])) << keys["Icon"];
-    EXPECT_EQ(keys["Path"], programDirectory());
-    EXPECT_NE(keys["Path"], app.home().string() + "/");
+    EXPECT_EQ(keys["Path"], app.home().string() + "/");
+    EXPECT_EQ(keys["Path"], w->MainForm->AppDir);
     fs::remove(entry);
     w->MainForm->N6->trigger();
     EXPECT_TRUE(fs::exists(entry));

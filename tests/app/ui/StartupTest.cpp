@@ -175,7 +175,7 @@ TEST(Startup, SecondCopyEndsAtOnceSilentlyWithZero)
     fs::remove_all(dir);
 }
 
-TEST(Startup, UncreatableLockIsReportedNotTakenForASecondCopy)
+TEST(Startup, UncreatableLockIsReportedButAMissingRuntimeFolderStopsNoStart)
 {
     // A runtime folder that neither the program nor Qt can make: its parent is a plain file.
     const fs::path blocker = fs::temp_directory_path() / ("tellura-nolock-" + std::to_string(getpid()));
@@ -189,20 +189,31 @@ TEST(Startup, UncreatableLockIsReportedNotTakenForASecondCopy)
     EXPECT_EQ(prompts.records[0].title, "信息");
     EXPECT_EQ(prompts.records[0].text, "Tellura 无法启动：无法创建单实例锁文件 " + lock.path() + "：文件夹不存在");
 
-    // The program says it on standard error too and then waits in that message box: no second copy's exit.
-    QProcess p;
+    // Such a runtime folder does not stop a start: the lock goes to the user's state folder, where a
+    // second copy of the same user still finds it.
+    const fs::path home = fs::temp_directory_path() / ("tellura-home-" + std::to_string(getpid()));
+    fs::create_directories(home);
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+    env.insert("HOME", QString::fromStdString(home.string()));
+    env.remove("XDG_STATE_HOME");
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.setReadChannel(QProcess::StandardError);
-    p.start(TELLURA_BINARY, {});
-    QByteArray said;
-    while (!said.contains("RunOnlyOneTellura") && p.waitForReadyRead(20000))
-        said += p.readAllStandardError();
-    EXPECT_TRUE(said.contains("RunOnlyOneTellura")) << said.toStdString();
-    EXPECT_FALSE(p.waitForFinished(300));
-    p.kill();
-    p.waitForFinished();
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(TELLURA_BINARY, {});
+    const fs::path lockFile = home / ".local/state/tellura" / ("RunOnlyOneTellura-" + std::to_string(geteuid()));
+    for (int i = 0; i < 2000 && !fs::exists(lockFile); ++i)
+        first.waitForFinished(10);
+    EXPECT_TRUE(fs::exists(lockFile));
+    EXPECT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(TELLURA_BINARY, {});
+    EXPECT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().isEmpty());
+    first.kill();
+    first.waitForFinished();
+    fs::remove_all(home);
     fs::remove(blocker);
 }

@@ -105,7 +105,8 @@ TEST(ParamDialog, RestrictedLevelHidesTheCardWritesUntilTheFullLevelAgain)
 TEST(ParamDialog, RefusesASizeTheCardsCannotHoldAndNamesTheLargest)
 {
     // Dual and full colour keep 12800 bytes per plane, single colour 32000: per pixel of the long side a
-    // plane takes 16 bytes with "16扫 直行" or "4扫  8列下折3次" and 8 with "8扫  直行".
+    // plane takes 16 bytes with "16扫 直行" or "4扫  8列下折3次" and 8 with "8扫  直行". The short side
+    // (the vertical screen's width) is 8 row groups of the rows per line, 4 in full colour.
     struct Case {
         ScreenId screen;
         PageValues page;
@@ -121,10 +122,20 @@ TEST(ParamDialog, RefusesASizeTheCardsCannotHoldAndNamesTheLargest)
         {ScreenId::Horizontal, {2048, 32, 0, 0, 0, 0}, true, "横屏的宽度不能超过2000（单色，16扫 直行）。"},
         {ScreenId::Horizontal, {2048, 32, 0, 1, 0, 0}, true, ""},
         {ScreenId::Horizontal, {1024, 32, 1, 0, 0, 0}, false, ""}, // a screen not in use sends nothing
+        // A plane byte's bits reach eight row groups, four in full colour.
+        {ScreenId::Horizontal, {256, 128, 1, 1, 0, 0}, true, "横屏的高度不能超过64（双色，8扫 直行）。"},
+        {ScreenId::Horizontal, {256, 64, 1, 1, 0, 0}, true, ""},
+        {ScreenId::Horizontal, {256, 128, 0, 0, 0, 0}, true, ""},
+        {ScreenId::Horizontal, {800, 128, 2, 0, 0, 0}, true, "横屏的高度不能超过64（三色，16扫 直行）。"},
+        {ScreenId::Horizontal, {800, 64, 2, 0, 0, 0}, true, ""},
+        {ScreenId::Small, {256, 48, 2, 1, 0, 0}, true, "小屏的高度不能超过32（三色，8扫 直行）。"},
+        {ScreenId::Small, {256, 32, 2, 1, 0, 0}, true, ""},
+        {ScreenId::Vertical, {48, 256, 2, 1, 0, 0}, true, "纵屏的宽度不能超过32（三色，8扫 直行）。"},
+        {ScreenId::Vertical, {32, 784, 2, 1, 0, 0}, true, ""},
     };
     const fs::path dir = fs::temp_directory_path() / ("tellura-param-" + std::to_string(::getpid()));
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.page.width) + " colour " + std::to_string(c.page.colour) + " scan " +
+        SCOPED_TRACE(std::to_string(c.page.width) + "x" + std::to_string(c.page.height) + " colour " + std::to_string(c.page.colour) + " scan " +
                      std::to_string(c.page.scan));
         fs::remove_all(dir);
         FakePrompts prompts;
@@ -145,7 +156,10 @@ TEST(ParamDialog, RefusesASizeTheCardsCannotHoldAndNamesTheLargest)
             prompts.records.clear();
             form.Button_tuoj[screenIndex(c.screen)]->click();
             EXPECT_EQ(prompts.messageTexts(), std::vector<std::string>{c.refusal});
-            EXPECT_FALSE(fs::exists(dir / "cs_h.bin"));
+            EXPECT_FALSE(fs::exists(dir / ("cs" + std::string(screenInfo(c.screen).suffix) + ".bin")));
+            prompts.records.clear();
+            form.Button_jz[screenIndex(c.screen)]->click();
+            EXPECT_EQ(prompts.messageTexts(), std::vector<std::string>{c.refusal}) << "nor is it loaded";
         } else {
             EXPECT_TRUE(prompts.records.empty());
         }

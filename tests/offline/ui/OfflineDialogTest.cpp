@@ -11,6 +11,7 @@
 #include "offline/ui/FormJindu.h"
 #include "offline/ui/FormLogo.h"
 #include "platform/Ansi.h"
+#include "render/ui/FormTemp.h"
 
 #include <gtest/gtest.h>
 
@@ -177,12 +178,18 @@ TEST_F(OfflineApp, NetworkSendWritesAdvertAndCaptionsIntoTheCardsFlash)
     ASSERT_TRUE(sim.start());
     w->ParamForm->Cards.append(ScreenId::Horizontal, "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡", CardRecord{});
 
+    w->TempForm->Edit1->clear(); // a blank advert
+    w->TempForm->Edit2->clear();
     dialog->show();
     dialog->ButtonSend->click();
 
     const auto zim = readBytes(app.home() / "data" / "zim_h.bin");
     const auto gg = readBytes(app.home() / "data" / "gg_h.bin");
     ASSERT_EQ(gg.size(), 14u + 1024);
+    // The advert is drawn for the send, over the generation's last caption row in the same bitmap.
+    auto dark = [](auto from, auto to) { return std::all_of(from, to, [](uint8_t b) { return b == 0; }); };
+    EXPECT_TRUE(dark(gg.begin() + 14, gg.end()));
+    EXPECT_FALSE(dark(zim.end() - 1024, zim.end()));
     const auto flash = sim.card(0).flash;
     ASSERT_EQ(flash.size(), 0xB000 + zim.size());
     EXPECT_TRUE(std::equal(gg.begin(), gg.end(), flash.begin() + 0x1000));

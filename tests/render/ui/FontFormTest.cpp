@@ -163,7 +163,7 @@ TEST_F(FontForm, OkStoresIntoTheDefaultsOrTheOpenProjectFile)
         const std::string path = c.file[0] ? app.home().string() + "/" + c.file : std::string();
         if (c.exists)
             std::ofstream(path, std::ios::binary) << "[Content]\r\nline\r\n";
-        form->Caption = CaptionDocument(path, {utf8ToAnsiLossy("第一句")});
+        form->Caption = CaptionDocument(path, {"第一句"});
         const EffectSettings before = form->DefaultEffectSettings;
         app.prompts.modalScript = [&](QDialog&) {
             dialog->Pages[0].ComboBoxEffect->setCurrentIndex(4);

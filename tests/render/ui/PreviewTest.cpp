@@ -59,7 +59,7 @@ TEST_F(PreviewWindow, DoubleClickOpensAtTheStoredPlaceByTheSizeRuleAndHidesThePa
 TEST_F(PreviewWindow, ZoomAndPlaceAreStoredOnCloseAndRestoredOnTheNextOpening)
 {
     TPreviewForm& window = form->previewForm(ScreenId::Horizontal);
-    form->ShowCaption_h(utf8ToAnsiLossy("放大"), {});
+    form->ShowCaption_h("放大", {});
     form->Image1DblClick();
     EXPECT_EQ(litPixels(window.Picture), litPixels(form->PreviewImage[0])) << "opened with a copy of the preview";
     window.Button1->click();
@@ -122,7 +122,7 @@ TEST_F(PreviewAnimationTimers, ScrolledCaptionAnimatesThePreviewAndMirrorsIntoTh
     TPreviewForm& window = form->previewForm(ScreenId::Horizontal);
     form->Image1DblClick();
     window.Button1Click();
-    form->ShowCaption_h(utf8ToAnsiLossy("一行很长很长很长很长很长的字幕"), {});
+    form->ShowCaption_h("一行很长很长很长很长很长的字幕", {});
     ASSERT_GT(form->FrameBitmap_h().width(), 256) << "a scrolled strip longer than the screen";
     EXPECT_TRUE(form->TimerEffect[0].isActive());
     EXPECT_EQ(form->TimerEffect[0].interval(), 50);
@@ -189,7 +189,7 @@ TEST_F(PreviewAnimationTimers, CaptionTickStopsTheAdvertAnimationAndAnAdvertStop
 TEST_F(PreviewAnimationTimers, DISABLED_Screenshot)
 {
     TPreviewForm& window = form->previewForm(ScreenId::Horizontal);
-    form->ShowCaption_h(utf8ToAnsiLossy("欢迎光临"), {});
+    form->ShowCaption_h("欢迎光临", {});
     form->Image1DblClick();
     window.Button1Click();
     EXPECT_TRUE(window.grab().save(QString(TELLURA_BUILD_DIR) + "/preview-window.png"));

@@ -1,0 +1,341 @@
+// The program end to end on the offscreen platform, each against a minimal program doing the same job in
+// the same run: a Page Down key through the real main window to the last simulated card's buffer switch
+// (1 and 100 cards), and the offline transfer of an advert and the captions of a playlist to two cards.
+// Medians of the rounds are printed with their ratio to the minimal program's.
+
+#include "PlainSendAndWait.h"
+#include "app/ConfigFile.h"
+#include "app/ui/AppFixture.h"
+#include "app/ui/FormMain.h"
+#include "app/ui/jiance.h"
+#include "captions/Playlist.h"
+#include "cardsim/CardSim.h"
+#include "cardsim/Loopback.h"
+#include "cards/ui/FormParam.h"
+#include "link/LedThread.h"
+#include "offline/ui/FormJindu.h"
+#include "platform/Ansi.h"
+#include "platform/GdiText.h"
+#include "render/CaptionRenderer.h"
+#include "render/ui/FormFont.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+Mac cardMac(int k) { return {0x00, 0x1A, 0x2B, 0x3C, static_cast<uint8_t>(k >> 8), static_cast<uint8_t>(k)}; }
+std::string cardLine(int k) { return "mac:" + macText(cardMac(k)) + " 舞台屏->2A卡"; }
+std::string captionText(int k) { return "第" + std::to_string(k) + "句 床前明月光，疑是地上霜。"; }
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void report(benchmark::State& state, const std::vector<double>& program, const std::vector<double>& minimal)
+{
+    state.counters["median_ms"] = median(program);
+    state.counters["minimal_median_ms"] = median(minimal);
+    state.counters["ratio_to_minimal"] = median(program) / median(minimal);
+}
+
+// The program with its horizontal screen (256 x 32, dual colour, 16 rows per bit) and simulated cards.
+class Program {
+public:
+    explicit Program(int cards)
+    {
+        ConfigState c;
+        c.screens.ScreenKind = {1, 0, 0};
+        c.screens.Screen[0].ScreenWidth = 256;
+        c.screens.Screen[0].ScreenHeight = 32;
+        c.screens.Screen[0].ScreenStyle = 1;
+        c.screens.Screen[0].ScanStyle = 0;
+        ok_ = static_cast<bool>(writeConfig(app_.home().string() + "/Config.ini", c));
+        w_ = app_.start();
+        ok_ = ok_ && w_;
+        if (!ok_)
+            return;
+        m_ = w_->MainForm.get();
+        m_->show();
+        const cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.3");
+        m_->wireCardLink(loopback.net);
+        sim_ = std::make_unique<cardsim::CardSim>(loopback.sim);
+        w_->ParamForm->Cards.clearList(ScreenId::Horizontal);
+        for (int k = 0; k < cards; ++k) {
+            cardsim::CardConfig card;
+            card.mac = cardMac(k);
+            sim_->addCard(card);
+            w_->ParamForm->Cards.append(ScreenId::Horizontal, cardLine(k), CardRecord{});
+        }
+        cards_ = cards;
+        ok_ = static_cast<bool>(sim_->start());
+        w_->jianceForm->hide();
+    }
+
+    bool ok() const { return ok_; }
+    AppWindows& windows() { return *w_; }
+    TMainForm& main() { return *m_; }
+    cardsim::CardSim& sim() { return *sim_; }
+
+    // Opens the link on rows captions and waits until the opening's brightness and first frame are through.
+    void openOn(int rows)
+    {
+        CaptionLines lines;
+        for (int k = 0; k < rows; ++k)
+            lines.push_back(captionText(k));
+        m_->Caption = CaptionDocument(m_->AppDir + "bench.txt", lines);
+        m_->showCaptionRows();
+        m_->MenuSent->trigger();
+        ok_ = ok_ && m_->Connected == 1 &&
+              sim_->waitUntil(
+                  [&] {
+                      for (int k = 0; k < cards_; ++k)
+                          if (sim_->card(k).brightness < 0)
+                              return false;
+                      return sim_->frameCount(cards_ - 1) >= 1;
+                  },
+                  120s);
+        settle();
+    }
+
+    // Page Down as the window system delivers it, to the last card's switch; the event loop runs meanwhile.
+    Clock::duration keyToLastSwitch()
+    {
+        const size_t shown = sim_->frameCount(cards_ - 1);
+        const auto start = Clock::now();
+        QCoreApplication::postEvent(m_->ListView1, new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+        for (;;) {
+            QApplication::processEvents();
+            if (sim_->waitUntil([&] { return sim_->frameCount(cards_ - 1) > shown; }, 1ms))
+                break;
+            if (Clock::now() - start > 60s) {
+                ok_ = false;
+                break;
+            }
+        }
+        return Clock::now() - start;
+    }
+
+    // Lets the window paint and the worker go idle.
+    static void settle()
+    {
+        const auto end = Clock::now() + 50ms;
+        while (Clock::now() < end)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    ~Program()
+    {
+        if (m_ && m_->Connected)
+            m_->MenuSent->trigger();
+    }
+
+private:
+    AppFixture app_;
+    AppWindows* w_ = nullptr;
+    TMainForm* m_ = nullptr;
+    std::unique_ptr<cardsim::CardSim> sim_;
+    int cards_ = 0;
+    bool ok_ = false;
+};
+
+// The minimal program's caption: the same renderer with the program's working settings, drawn once.
+class MinimalRender {
+public:
+    MinimalRender(const ScreenSettings& screens, const EffectSettings& effects) : screens_(screens), effects_(effects)
+    {
+        previews_[0].resize(screens_.Screen[0].ScreenWidth, screens_.Screen[0].ScreenHeight);
+        renderer_ = std::make_unique<CaptionRenderer>(screens_, effects_,
+                                                      CaptionSurfaces{frames_, previews_, previewVisible_}, led_,
+                                                      prompts_, GdiText::shared());
+    }
+    const Bitmap& render(int k)
+    {
+        renderer_->ShowCaption(ScreenId::Horizontal, utf8ToAnsiLossy(captionText(k)), utf8ToAnsiLossy(captionText(k + 1)));
+        return led_.LedBitmap_h();
+    }
+
+private:
+    ScreenSettings screens_;
+    EffectSettings effects_;
+    std::array<Bitmap, 3> frames_, previews_;
+    std::array<bool, 3> previewVisible_{true, false, false};
+    TLedThread led_{true, {}};
+    FakePrompts prompts_;
+    std::unique_ptr<CaptionRenderer> renderer_;
+};
+
+// Page Down to the last card's switch; arg: cards. Each round of the program follows one of the minimal
+// program (render, encode, send to as many cards of its own), so both see the same load.
+void BM_KeyToLastSwitch(benchmark::State& state)
+{
+    const int cards = static_cast<int>(state.range(0));
+    Program program(cards);
+    if (program.ok())
+        program.openOn(static_cast<int>(state.max_iterations) + 2);
+    if (!program.ok()) {
+        state.SkipWithError("the program's link did not open to the simulated cards");
+        return;
+    }
+    MinimalRender render(program.windows().ParamForm->Settings, program.windows().FontForm->Effects);
+    PlainSendAndWait minimal(cards, cardMac);
+    std::vector<double> samples, baseline;
+    int k = 1;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        minimal.sendFrame(render.render(k));
+        baseline.push_back(ms(Clock::now() - start));
+        const double took = ms(program.keyToLastSwitch());
+        if (!program.ok() || !minimal.ok()) {
+            state.SkipWithError("a frame did not reach the last card");
+            return;
+        }
+        samples.push_back(took);
+        state.SetIterationTime(took / 1e3);
+        ++k;
+        Program::settle();
+    }
+    report(state, samples, baseline);
+}
+
+// The minimal offline sender: the datagrams the program sent, replayed in order from one plain socket to
+// simulated cards of its own, each with the same tries (20) of the same looks (25, 1 ms apart).
+class MinimalOfflineSender {
+public:
+    explicit MinimalOfflineSender(int cards)
+    {
+        cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.6");
+        sim_ = std::make_unique<cardsim::CardSim>(loopback.sim);
+        for (int k = 0; k < cards; ++k) {
+            cardsim::CardConfig c;
+            c.mac = cardMac(k);
+            sim_->addCard(c);
+        }
+        ok_ = static_cast<bool>(sim_->start());
+        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(loopback.net.hostPorts[0]);
+        inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+        ok_ = ok_ && fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+        card_.sin_family = AF_INET;
+        card_.sin_port = htons(loopback.sim.cardPorts[0]);
+        inet_pton(AF_INET, "127.0.0.6", &card_.sin_addr);
+    }
+    ~MinimalOfflineSender() { ::close(fd_); }
+    bool ok() const { return ok_; }
+
+    void send(const std::vector<cardsim::Datagram>& datagrams)
+    {
+        uint8_t reply[2048];
+        for (const auto& d : datagrams) {
+            bool answered = false;
+            for (int t = 0; t < 20 && !answered; ++t) {
+                ::sendto(fd_, d.bytes.data(), d.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&card_), sizeof card_);
+                for (int look = 0; look < 25 && !answered; ++look) {
+                    pollfd p{fd_, POLLIN, 0};
+                    answered = ::poll(&p, 1, 1) > 0 && ::recv(fd_, reply, sizeof reply, 0) > 0;
+                }
+            }
+            ok_ = ok_ && answered;
+        }
+    }
+
+private:
+    std::unique_ptr<cardsim::CardSim> sim_;
+    int fd_ = -1;
+    sockaddr_in card_{};
+    bool ok_ = false;
+};
+
+// The advert and the captions of a 190-line script to two cards, from the shown offline dialog, against the
+// minimal sender replaying the same datagrams. The caption files are generated once, before the rounds.
+void BM_OfflineTransfer(benchmark::State& state)
+{
+    constexpr int kCards = 2;
+    Program program(kCards);
+    if (!program.ok()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    TMainForm& m = program.main();
+    TtuojiForm& dialog = *program.windows().tuojiForm;
+    {
+        const std::string script = (std::filesystem::path(m.AppDir) / "script.txt").string();
+        std::ofstream out(script, std::ios::binary);
+        for (int k = 0; k < 190; ++k)
+            out << utf8ToAnsiLossy(captionText(k)) << "\r\n";
+        out.close();
+        if (!writeLftFile(m.AppDir + "/show.lft", {script})) {
+            state.SkipWithError("the playlist could not be written");
+            return;
+        }
+        m.loadPlaylistFile(m.AppDir + "/show.lft", true);
+    }
+    dialog.show();
+    dialog.ButtonSendClick(); // generates the files, then a first transfer
+    if (program.sim().card(kCards - 1).flash.empty()) {
+        state.SkipWithError("the first transfer did not reach the cards");
+        return;
+    }
+    MinimalOfflineSender minimal(kCards);
+    TLedThread& led = *m.LedThread;
+    std::vector<double> samples, baseline;
+    size_t datagrams = 0;
+    for (auto _ : state) {
+        dialog.clearMemo();
+        program.sim().clearReceived();
+        auto start = Clock::now();
+        led.SendOfflineAdvert_h();
+        led.SendOfflineCaptions_h();
+        const double took = ms(Clock::now() - start);
+        const std::vector<cardsim::Datagram> sent = program.sim().received();
+        datagrams = sent.size();
+        start = Clock::now();
+        minimal.send(sent);
+        baseline.push_back(ms(Clock::now() - start));
+        if (!minimal.ok() || dialog.lines().empty() || dialog.lines().back() != "所有横屏发送完毕") {
+            state.SkipWithError("a transfer did not finish");
+            return;
+        }
+        samples.push_back(took);
+        state.SetIterationTime(took / 1e3);
+        Program::settle();
+    }
+    state.counters["datagrams"] = static_cast<double>(datagrams);
+    report(state, samples, baseline);
+}
+
+} // namespace
+
+BENCHMARK(BM_KeyToLastSwitch)->ArgName("cards")->Arg(1)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyToLastSwitch)->ArgName("cards")->Arg(100)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfflineTransfer)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // Before Qt: the program's windows on the offscreen platform, its audio on the silent device.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("TELLURA_AUDIO", "null", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
