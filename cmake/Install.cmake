@@ -16,7 +16,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_STRIP_FILES ON)
-# The shared libraries (Qt 6 widgets, FreeType, fontconfig, libmpg123, kissfft, ALSA) are found by
+# The shared libraries (Qt 6 widgets, FreeType, fontconfig, libmpg123, kissfft, ALSA, OpenSSL's libcrypto) are found by
 # dpkg-shlibdeps; what the program loads by other means is named here: Qt's X11 platform plugin, Qt's
 # Chinese texts, the two fonts the caption faces map to and the fallback face of the rarest GBK characters.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -26,8 +26,12 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -74,7 +78,20 @@ public:
         m_ = w_->MainForm.get();
         m_->show();
         const cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.3");
-        m_->wireCardLink(loopback.net);
+        CardNetConfig config = loopback.net;
+        // The program's own pause, marking the moment the worker sees the last card's switch answered; the
+        // timing thread is woken only then.
+        config.pause = [this](ScreenLink& link, int ms) {
+            w_->CardNetwork->PauseForReply(link, ms);
+            if (link.ExpectedReply == ReplyCode::Switched && link.Acknowledged) {
+                std::lock_guard lock(seenMutex_);
+                if (++switchesSeen_ == cards_) {
+                    lastSwitchSeen_ = Clock::now();
+                    seenSignal_.notify_all();
+                }
+            }
+        };
+        m_->wireCardLink(config);
         sim_ = std::make_unique<cardsim::CardSim>(loopback.sim);
         w_->ParamForm->Cards.clearList(ScreenId::Horizontal);
         for (int k = 0; k < cards; ++k) {
@@ -118,18 +135,29 @@ public:
     Clock::duration keyToLastSwitch()
     {
         const size_t shown = sim_->frameCount(cards_ - 1);
+        std::unique_lock lock(seenMutex_);
+        switchesSeen_ = 0;
         const auto start = Clock::now();
         QCoreApplication::postEvent(m_->ListView1, new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+        // An answer seen at a look without a pause before it leaves no mark: then the moment the last card
+        // switched counts, found by a look at the cards every millisecond.
+        std::optional<Clock::time_point> atCard;
         for (;;) {
+            lock.unlock();
             QApplication::processEvents();
-            if (sim_->waitUntil([&] { return sim_->frameCount(cards_ - 1) > shown; }, 1ms))
-                break;
-            if (Clock::now() - start > 60s) {
+            lock.lock();
+            if (seenSignal_.wait_for(lock, 1ms, [&] { return switchesSeen_ >= cards_; }))
+                return lastSwitchSeen_ - start;
+            const auto now = Clock::now();
+            if (!atCard && sim_->frameCount(cards_ - 1) > shown)
+                atCard = now;
+            if (atCard && now - *atCard > 5ms)
+                return *atCard - start;
+            if (now - start > 60s) {
                 ok_ = false;
-                break;
+                return {};
             }
         }
-        return Clock::now() - start;
     }
 
     // Lets the window paint and the worker go idle.
@@ -153,6 +181,10 @@ private:
     std::unique_ptr<cardsim::CardSim> sim_;
     int cards_ = 0;
     bool ok_ = false;
+    std::mutex seenMutex_;
+    std::condition_variable seenSignal_;
+    int switchesSeen_ = 0;
+    Clock::time_point lastSwitchSeen_;
 };
 
 // The minimal program's caption: the same renderer with the program's working settings, drawn once.
@@ -188,7 +220,7 @@ void BM_KeyToLastSwitch(benchmark::State& state)
     const int cards = static_cast<int>(state.range(0));
     Program program(cards);
     if (program.ok())
-        program.openOn(static_cast<int>(state.max_iterations) + 2);
+        program.openOn(4 * static_cast<int>(state.max_iterations) + 10); // room for two-line jumps
     if (!program.ok()) {
         state.SkipWithError("the program's link did not open to the simulated cards");
         return;
@@ -214,8 +246,9 @@ void BM_KeyToLastSwitch(benchmark::State& state)
     report(state, samples, baseline);
 }
 
-// The minimal offline sender: the datagrams the program sent, replayed in order from one plain socket to
-// simulated cards of its own, each with the same tries (20) of the same looks (25, 1 ms apart).
+// The minimal offline sender: the advert file saved, then the datagrams the program sent replayed in order
+// from one plain socket to simulated cards of its own, each with the same tries (20) of the same looks
+// (25, 1 ms apart).
 class MinimalOfflineSender {
 public:
     explicit MinimalOfflineSender(int cards)
@@ -240,6 +273,18 @@ public:
     }
     ~MinimalOfflineSender() { ::close(fd_); }
     bool ok() const { return ok_; }
+
+    // The advert file as a plain program saves it: a new file beside the old one, synced, renamed over it.
+    void save(const std::string& path, const std::vector<uint8_t>& bytes)
+    {
+        const std::string temporary = path + ".new";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ok_ = ok_ && fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        ok_ = ok_ && ::rename(temporary.c_str(), path.c_str()) == 0;
+    }
 
     void send(const std::vector<cardsim::Datagram>& datagrams)
     {
@@ -296,18 +341,25 @@ void BM_OfflineTransfer(benchmark::State& state)
     }
     MinimalOfflineSender minimal(kCards);
     TLedThread& led = *m.LedThread;
-    std::vector<double> samples, baseline;
+    const std::string advertFile = led.DataDirectory() + "/gg_h.bin";
+    const std::string minimalAdvertFile = m.AppDir + "/minimal_gg_h.bin";
+    std::vector<double> samples, baseline, advertPart, minimalSave;
     size_t datagrams = 0;
     for (auto _ : state) {
         dialog.clearMemo();
         program.sim().clearReceived();
         auto start = Clock::now();
         led.SendOfflineAdvert_h();
+        advertPart.push_back(ms(Clock::now() - start));
         led.SendOfflineCaptions_h();
         const double took = ms(Clock::now() - start);
         const std::vector<cardsim::Datagram> sent = program.sim().received();
         datagrams = sent.size();
+        std::ifstream in(advertFile, std::ios::binary);
+        const std::vector<uint8_t> advert{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         start = Clock::now();
+        minimal.save(minimalAdvertFile, advert);
+        minimalSave.push_back(ms(Clock::now() - start));
         minimal.send(sent);
         baseline.push_back(ms(Clock::now() - start));
         if (!minimal.ok() || dialog.lines().empty() || dialog.lines().back() != "所有横屏发送完毕") {
@@ -319,6 +371,9 @@ void BM_OfflineTransfer(benchmark::State& state)
         Program::settle();
     }
     state.counters["datagrams"] = static_cast<double>(datagrams);
+    // The advert's part holds its file's save; the minimal sender's save is its part of the same.
+    state.counters["advert_median_ms"] = median(advertPart);
+    state.counters["minimal_save_median_ms"] = median(minimalSave);
     report(state, samples, baseline);
 }
 

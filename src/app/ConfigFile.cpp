@@ -144,11 +144,15 @@ ConfigState readConfig(const IniFile& ini)
     return st;
 }
 
-ConfigState readConfig(const std::string& path)
+Result<ConfigState> loadConfig(const std::string& path)
 {
     const auto ini = IniFile::load(path);
-    return ini ? readConfig(*ini) : ConfigState{};
+    if (!ini)
+        return Result<ConfigState>::failure(ini.error());
+    return readConfig(*ini);
 }
+
+ConfigState readConfig(const std::string& path) { return loadConfig(path).valueOr({}); }
 
 void storeConfig(IniFile& ini, const ConfigState& state)
 {
@@ -166,7 +170,7 @@ Status writeConfig(const std::string& path, const ConfigState& state)
     auto ini = IniFile::load(path);
     // Saving over a file that could not be read would lose the keys and sections kept for others.
     if (!ini)
-        return Status::failure("设置未保存，无法读取 " + ini.error());
+        return Status::failure("设置未保存，" + ini.error());
     storeConfig(ini.value(), state);
     const Status saved = ini->save(path);
     if (!saved)

@@ -75,7 +75,9 @@ struct ConfigState {
 // Config.ini in the program folder appDir (which ends with "/").
 inline std::string configFilePath(const std::string& appDir) { return appDir + "Config.ini"; }
 
-// A missing or unreadable file gives the defaults.
+// A missing file gives the defaults; one that exists but cannot be read is an error naming it.
+Result<ConfigState> loadConfig(const std::string& path);
+// loadConfig, or the defaults when the file cannot be read.
 ConfigState readConfig(const std::string& path);
 ConfigState readConfig(const IniFile& ini);
 

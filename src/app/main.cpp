@@ -40,6 +40,8 @@ int main(int argc, char** argv)
         auto windows = createWindows(services);
         if (!windows)
             return 0;
+        TMainForm* main = windows->MainForm.get();
+        prompts.mainWindow = [main] { return static_cast<QWidget*>(main); };
         windows->MainForm->show();
         // For bench/startup-time: end as soon as the main window has been shown. For scripts/test: close
         // it then as the operator would, which writes the settings.
@@ -47,7 +49,9 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
         else if (qEnvironmentVariableIsSet("TELLURA_CLOSE_WHEN_SHOWN"))
             QTimer::singleShot(0, windows->MainForm.get(), &QWidget::close);
-        return app.exec();
+        const int code = app.exec();
+        prompts.mainWindow = nullptr;
+        return code;
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "Tellura", QString::fromStdString(e.what()));
     } catch (...) {

@@ -1,24 +1,13 @@
 #include "captions/TextFiles.h"
 
 #include "platform/Ansi.h"
+#include "platform/FileRead.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace {
-
-std::string readFailureText(const std::string& path)
-{
-    const int error = errno;
-    const std::string reason = error == ENOENT ? "文件不存在" : error == EISDIR ? "这是一个文件夹" : fileErrorReason(error);
-    return "无法读取 " + path + "：" + reason;
-}
 
 // UTF-16 to UTF-8 through iconv; invalid units become U+FFFD.
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
@@ -198,25 +187,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
-Result<std::string> readBytes(const std::string& path)
-{
-    if (path.empty())
-        return Result<std::string>::failure("无法读取：没有文件名");
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) { // it opens, and reads as an empty file
-        errno = EISDIR;
-        return Result<std::string>::failure(readFailureText(path));
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Result<std::string>::failure(readFailureText(path));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return Result<std::string>::failure(readFailureText(path));
-    return std::move(buffer).str();
-}
-
 std::string mark(TextEncoding::Form form)
 {
     switch (form) {
@@ -304,7 +274,7 @@ TextEncoding::Form detectTextForm(std::string_view bytes)
 
 Result<std::vector<std::string>> readUtf8Lines(const std::string& path, TextEncoding* encoding)
 {
-    Result<std::string> bytes = readBytes(path);
+    Result<std::string> bytes = readFileBytes(path);
     if (!bytes)
         return Result<std::vector<std::string>>::failure(bytes.error());
     TextEncoding found;

@@ -213,6 +213,9 @@ void TLedThread::framePass(ScreenId id)
     const std::vector<std::string> cards = linkCards_[i];
     // The frame's exchanges keep the sockets from the listener from the first wait to the last.
     CardNet::HeldSockets held(net, id);
+    // Only a card that took every packet of this frame gets its switch: an opening while the pass stood
+    // mid-frame sets every connection flag again, also that of a card that missed part of the frame.
+    std::vector<bool> tookWhole(cards.size(), false);
     for (size_t card = 0; card < cards.size(); ++card) {
         if (Terminated())
             return;
@@ -230,14 +233,14 @@ void TLedThread::framePass(ScreenId id)
         }
         if (!sendPlane(id, card, cards[card], false, frameBytes, fullPackets, tailBytes, held))
             continue;
-        if (mode != ColourMode::Single)
-            sendPlane(id, card, cards[card], true, frameBytes, fullPackets, tailBytes, held);
+        tookWhole[card] = mode == ColourMode::Single ||
+                          sendPlane(id, card, cards[card], true, frameBytes, fullPackets, tailBytes, held);
     }
 
     for (size_t card = 0; card < cards.size(); ++card) {
         if (Terminated())
             return;
-        if (!CardConnected[i][card])
+        if (!tookWhole[card] || !CardConnected[i][card])
             continue;
         const LinkSettings settings = linkSettings();
         // A frame cut at the hand-over is shown only as long as it was sent.

@@ -433,7 +433,9 @@ protected:
             sounding = sounding || (settle(*s), s->state == kAudioPlaying);
         if (!paced_ || !sounding)
             restartClock();
-        return written_;
+        // A writer that has fallen behind the clock: what it writes next is already late, so the new
+        // audio counts from now, not from there.
+        return std::max(written_, clockHead());
     }
     void wake() override { wakeup_.notify_all(); }
 

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/Hex.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 std::string_view trimBlanks(std::string_view s)
 {
@@ -76,7 +78,6 @@ std::optional<int32_t> parseInteger(std::string_view text)
     return v;
 }
 
-std::string errnoText(const std::string& path) { return path + "：" + fileErrorReason(errno); }
 
 } // namespace
 
@@ -99,25 +100,13 @@ IniFile IniFile::fromBytes(std::string_view bytes)
 
 Result<IniFile> IniFile::load(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        if (errno == ENOENT)
-            return IniFile();
-        return Result<IniFile>::failure(errnoText(path));
-    }
-    std::string bytes;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    const bool failed = std::ferror(f);
-    const int readErrno = errno;
-    std::fclose(f);
-    if (failed) {
-        errno = readErrno;
-        return Result<IniFile>::failure(errnoText(path));
-    }
-    return fromBytes(bytes);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT)
+        return IniFile();
+    Result<std::string> bytes = readFileBytes(path);
+    if (!bytes)
+        return Result<IniFile>::failure(bytes.error());
+    return fromBytes(*bytes);
 }
 
 AnsiString IniFile::toBytes() const

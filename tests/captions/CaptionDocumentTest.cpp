@@ -126,8 +126,8 @@ TEST_F(CaptionDocumentTest, FailureMessagesNameTheFileAndTheReason)
     if (geteuid() != 0) {
         const std::string locked = folder.touch("locked.txt", "x\r\n");
         fs::permissions(locked, fs::perms::none);
-        EXPECT_THAT(document.importScript(locked).error(), HasSubstr("无法读取 " + locked + "：没有权限"));
-        EXPECT_THAT(CaptionDocument::read(locked, {}).error(), HasSubstr("无法读取 " + locked + "：没有权限"));
+        EXPECT_THAT(document.importScript(locked).error(), HasSubstr("无法读取 " + locked + "：权限不足"));
+        EXPECT_THAT(CaptionDocument::read(locked, {}).error(), HasSubstr("无法读取 " + locked + "：权限不足"));
     }
 }
 

@@ -1,9 +1,15 @@
 #include "captions/CaptionFiles.h"
+#include "captions/Playlist.h"
 #include "captions/TextFiles.h"
+#include "platform/FileRead.h"
+#include "platform/IniFile.h"
 
 #include "CaptionTestFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -320,11 +326,46 @@ TEST(TextFile, KeepsEmptyLinesAndBlanksThroughARoundTrip)
     EXPECT_EQ(readBytes(dir.file("out.txt")), readBytes(captionFixture("text.txt")));
 }
 
-TEST(CaptionFiles, ReadersReportAMissingFile)
+// Every reader of the caption subsystem and Config.ini names the file and says why, in Chinese.
+TEST(ReadFailures, EveryReaderNamesTheFileAndTheReason)
 {
-    EXPECT_FALSE(readLpfFile("/nonexistent/x.lpf").ok());
-    EXPECT_FALSE(readLrcFile("/nonexistent/x.lrc").ok());
-    EXPECT_FALSE(readTxtFile("").ok());
+    TempFolder dir;
+    std::filesystem::create_directory(dir.file("folder.lrc"));
+    const std::string locked = dir.touch("locked.txt", "x\r\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const std::string plain = dir.touch("plain.txt", "x\r\n");
+    const struct {
+        const char* name;
+        std::string path, reason;
+    } cases[] = {
+        {"missing", dir.file("missing.lrc"), "文件不存在"},
+        {"a folder", dir.file("folder.lrc"), "这是一个文件夹"},
+        {"below a file", plain + "/x.lrc", "文件夹不存在"},
+        {"no permission", locked, geteuid() == 0 ? "" : "权限不足"}, // root reads it anyway
+    };
+    const std::function<std::string(const std::string&)> readers[] = {
+        [](const std::string& p) { return readLrcFile(p).error(); },
+        [](const std::string& p) { return readTxtFile(p).error(); },
+        [](const std::string& p) { return readLpfFile(p).error(); },
+        [](const std::string& p) { return readLftFile(p).error(); },
+        [](const std::string& p) { return readUtf8Lines(p).error(); }, // scripts
+        [](const std::string& p) { return checkReadable(p).error(); }, // MP3s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reason.empty()) {
+            EXPECT_TRUE(readTxtFile(c.path).ok());
+            continue;
+        }
+        const std::string expected = "无法读取 " + c.path + "：" + c.reason;
+        for (const auto& read : readers)
+            EXPECT_EQ(read(c.path), expected);
+        if (c.path.ends_with("missing.lrc"))
+            EXPECT_TRUE(IniFile::load(c.path).ok()) << "a missing Config.ini is a new one";
+        else
+            EXPECT_EQ(IniFile::load(c.path).error(), expected);
+    }
+    EXPECT_EQ(readTxtFile("").error(), "无法读取：没有文件名");
 }
 
 TEST(CaptionSave, FailureIsReportedKeepsTheChangeMarkAndLeavesNoFile)

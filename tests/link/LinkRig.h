@@ -48,14 +48,19 @@ struct LinkRig {
     std::atomic<int> connectPauses{0}; // pauses between looks for a connect's answer
     std::unique_ptr<TLedThread> led;
 
-    LinkRig()
+    // programWaits: the pauses read the sockets as the program's own do; otherwise the listener serves
+    // every reply and a pause only waits for the flag.
+    explicit LinkRig(bool programWaits = false)
     {
         cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.2");
         config = loopback.net;
-        config.pause = [this](ScreenLink& link, int ms) {
+        config.pause = [this, programWaits](ScreenLink& link, int ms) {
             if (link.ExpectedReply == ReplyCode::Connect)
                 ++connectPauses;
-            link.waitAcknowledged(ms);
+            if (programWaits)
+                net->PauseForReply(link, ms);
+            else
+                link.waitAcknowledged(ms);
         };
         net = std::make_unique<CardNet>(tables, config);
         sim = std::make_unique<cardsim::CardSim>(loopback.sim);
@@ -119,6 +124,19 @@ struct LinkRig {
             if (d.bytes.size() >= 8 && d.bytes[0] == command && std::equal(mac.begin(), mac.end(), d.bytes.begin() + 2))
                 out.push_back(d.bytes);
         return out;
+    }
+
+    // Opens the link, hands frame over to the horizontal screen and stops the worker once the card listed
+    // by last has a data packet of it; true when the worker stands mid-frame.
+    bool stopMidFrame(uint8_t last, const Bitmap& frame)
+    {
+        led->ConnectCards();
+        handOver(ScreenId::Horizontal, frame);
+        const auto data = static_cast<uint8_t>(CardCommand::FrameData);
+        if (!sim->waitUntil([&] { return !datagramsTo(last, data).empty(); }, 10s))
+            return false;
+        led->LinkPaused = true;
+        return eventually([&] { return led->WorkerAtStop(); });
     }
 
     bool framesReached(int card, size_t count)

@@ -173,12 +173,7 @@ TEST(LinkWorker, PausedMidFrameThenOnlyTheNewestHandOverIsSent)
     rig.settings.colourKind = {0, 1, 1}; // single colour: red data only
     const int card = rig.addCard(ScreenId::Horizontal, 1, {.delayMs = 5});
     ASSERT_TRUE(rig.sim->start());
-    rig.led->ConnectCards();
-    rig.handOver(ScreenId::Horizontal, testPicture(0));
-    ASSERT_TRUE(rig.sim->waitUntil([&] { return rig.datagramsTo(1, kFrameData).size() >= 1; }, 10s));
-
-    rig.led->LinkPaused = true;
-    ASSERT_TRUE(eventually([&] { return rig.led->WorkerAtStop(); }));
+    ASSERT_TRUE(rig.stopMidFrame(1, testPicture(0)));
     const size_t sentAtStop = rig.datagramsTo(1, kFrameData).size();
     EXPECT_LT(sentAtStop, 4u);
     rig.handOver(ScreenId::Horizontal, testPicture(1));
@@ -198,6 +193,27 @@ TEST(LinkWorker, PausedMidFrameThenOnlyTheNewestHandOverIsSent)
             redOnly.setPixel(x, y, {redOnly.pixel(x, y).r, 0, 0});
     EXPECT_EQ(frames[1].image, redOnly);
     EXPECT_EQ(pagesOf(rig.datagramsTo(1, kFrameData)).back(), 12); // no green packets
+}
+
+TEST(LinkWorker, AStopMidFrameLeavesTheSocketsToTheListenerUntilTheFrameGoesOn)
+{
+    LinkRig rig(true);
+    const int card = rig.addCard(ScreenId::Horizontal, 1, {.delayMs = 5});
+    ASSERT_TRUE(rig.sim->start());
+    ASSERT_TRUE(rig.stopMidFrame(1, testPicture(0)));
+
+    // Nobody waits while the worker stands: the listener serves the card's answer.
+    ScreenLink& link = rig.net->ScreenLink_h();
+    link.arm(ReplyCode::SyncMode); // a command that leaves the card's frame as it is
+    rig.net->BroadcastPacket(ScreenId::Horizontal, rig.net->Packet.syncMode(cardMac(1)));
+    EXPECT_TRUE(eventually([&] { return link.Acknowledged.load(); }, 5s));
+
+    rig.led->LinkPaused = false;
+    rig.handOver(ScreenId::Horizontal, testPicture(1)); // wakes the worker, which first ends its frame
+    ASSERT_TRUE(rig.framesReached(card, 2));
+    EXPECT_EQ(rig.sim->card(card).frames[0].image, testPicture(0));
+    EXPECT_EQ(rig.sim->card(card).frames[1].image, testPicture(1));
+    rig.led->DisconnectCards();
 }
 
 TEST(LinkClose, TellsEveryCardWhetherToPlayOnAndClosesTheEndpoints)
@@ -524,4 +540,36 @@ TEST(LinkOpen, APortAnotherProgramHoldsGreetsNoCard)
     EXPECT_TRUE(rig.led->ConnectCards());
     EXPECT_EQ(rig.led->CardConnected_s()[0], 1);
     rig.led->DisconnectCards();
+}
+
+TEST(LinkWorker, ACardThatMissedPartOfAParkedFrameGetsNoSwitchAfterTheReopening)
+{
+    LinkRig rig;
+    const int dropping = rig.addCard(ScreenId::Horizontal, 1, {.dropPagesFrom = 4}); // takes page 0 only
+    const int slow = rig.addCard(ScreenId::Horizontal, 2, {.delayMs = 15});
+    ASSERT_TRUE(rig.sim->start());
+    rig.led->ConnectCards();
+    rig.handOver(ScreenId::Horizontal, testPicture(0));
+    ASSERT_TRUE(eventually([&] { return rig.monitorLines().size() == 1; }));
+    EXPECT_EQ(rig.monitorLines(), std::vector<std::string>{"横屏00-1A-2B-3C-4D-01发送红色第1个数据包超时"});
+
+    // Closed while the frame goes to the second card, then opened again: the opening greets both cards.
+    ASSERT_TRUE(rig.sim->waitUntil([&] { return !rig.datagramsTo(2, kFrameData).empty(); }, 10s));
+    rig.led->DisconnectCards();
+    EXPECT_LT(rig.datagramsTo(2, kFrameData).size(), 8u) << "parked in the middle of the frame";
+    rig.sim->setBehaviour(dropping, {});
+    rig.led->ConnectCards();
+    EXPECT_EQ(rig.led->CardConnected_h()[0], 1);
+
+    ASSERT_TRUE(rig.framesReached(slow, 1));
+    EXPECT_EQ(rig.sim->card(slow).frames[0].image, testPicture(0));
+    EXPECT_TRUE(rig.datagramsTo(1, kSwitch).empty()) << "half a frame is never shown";
+    EXPECT_EQ(rig.sim->card(dropping).frames.size(), 0u);
+
+    // The next frame reaches it whole.
+    rig.handOver(ScreenId::Horizontal, testPicture(1));
+    ASSERT_TRUE(rig.framesReached(dropping, 1));
+    EXPECT_EQ(rig.sim->card(dropping).frames[0].image, testPicture(1));
+    ASSERT_TRUE(rig.framesReached(slow, 2));
+    EXPECT_EQ(rig.sim->card(slow).frames[1].image, testPicture(1));
 }

@@ -1,13 +1,15 @@
-// tellura-access full|restricted: sets the access code of that level of the screen-parameter dialog.
-// The new code is read twice from standard input (not echoed on a terminal); only its salted hash is kept,
-// in Access.ini beside Config.ini (TELLURA_HOME, else the folder of this command while it is writable,
-// else the user's data folder).
+// tellura-access full|restricted: sets the access code of that level of the screen-parameter dialog; a
+// damaged Access.ini is repaired by asking for both codes. Each new code is read twice from standard input
+// (not echoed on a terminal); only its salted hash is kept, in Access.ini beside Config.ini (TELLURA_HOME,
+// else the folder of a portable copy, else the user's data folder).
 
 #include "cards/ui/AccessCodes.h"
 #include "platform/Paths.h"
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -36,6 +38,17 @@ std::string readSecret(const char* prompt)
     return line;
 }
 
+// The code entered twice alike, or nothing (said) when the two differ.
+std::optional<std::string> readCodeTwice(const char* prompt)
+{
+    const std::string code = readSecret(prompt);
+    if (readSecret("again: ") != code) {
+        std::cerr << "the two entries differ; nothing changed\n";
+        return std::nullopt;
+    }
+    return code;
+}
+
 int usage()
 {
     std::cerr << "usage: tellura-access full|restricted\n"
@@ -57,13 +70,24 @@ int main(int argc, char** argv)
     else
         return usage();
 
-    const std::string code = readSecret("new code: ");
-    if (readSecret("again: ") != code) {
-        std::cerr << "the two entries differ; nothing changed\n";
-        return 1;
-    }
     const std::string path = AccessCodes::filePath(appDirectory());
-    if (Status stored = AccessCodes::setCode(path, level, code); !stored) {
+    std::error_code ec;
+    Status stored = success();
+    if (std::filesystem::exists(path, ec) && AccessCodes::load(path).damaged()) {
+        // Neither level's entry can be trusted: both codes are set anew and the file is written whole.
+        std::cerr << "访问码文件 " << path << " 已损坏，两个访问码都要重新设置。\n";
+        const auto full = readCodeTwice("new full code: ");
+        const auto restricted = full ? readCodeTwice("new restricted code: ") : std::nullopt;
+        if (!restricted)
+            return 1;
+        stored = AccessCodes::resetCodes(path, *full, *restricted);
+    } else {
+        const auto code = readCodeTwice("new code: ");
+        if (!code)
+            return 1;
+        stored = AccessCodes::setCode(path, level, *code);
+    }
+    if (!stored) {
         std::cerr << stored.error() << "\n";
         return 1;
     }

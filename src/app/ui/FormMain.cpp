@@ -13,6 +13,7 @@
 #include "platform/ui/HotKey.h"
 #include "platform/ui/Shell.h"
 #include "render/CaptionRenderer.h"
+#include "render/ui/FormPreview.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -530,6 +531,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
     } catch (const std::exception& e) {
         Services.prompts.message(kAppTitle, e.what(), PromptIcon::Error);
     }
+    if (Windows)
+        for (ScreenId id : kAllScreens)
+            previewForm(id).programEnds();
     QCoreApplication::quit();
 }
 

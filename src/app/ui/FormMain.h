@@ -114,6 +114,9 @@ public:
     void FormDestroy();
     std::string ReadSettingsFile(); // returns the last playlist
     void WriteSettingsFile();
+    // Config.ini existed but could not be read at the first show: the closing must not put the defaults
+    // in place of the operator's settings.
+    bool SettingsFileUnread = false;
     void SyncParamForm();
     void SyncFontForm();
     void ApplyColourLists();

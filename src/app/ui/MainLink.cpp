@@ -5,6 +5,9 @@
 #include "app/ui/Startup.h"
 #include "app/ui/jiance.h"
 #include "cards/ui/FormParam.h"
+#include "offline/ui/FormJindu.h"
+#include "platform/Prompts.h"
+#include "platform/ui/QtAnsi.h"
 #include "render/ui/FormFont.h"
 #include "render/ui/FormTemp.h"
 
@@ -85,6 +88,11 @@ void TMainForm::MenuSentClick()
             CButtonStopClick();
         setStatusText(2, "未连接屏幕，请先点连接按钮。");
     } else {
+        // The offline senders use the link's packet buffer and sequence byte while they run.
+        if (Windows && Windows->tuojiForm && Windows->tuojiForm->commandRunning()) {
+            Services.prompts.message("信息", kOfflineRunning, PromptIcon::Information);
+            return;
+        }
         if (!LedThread->ConnectCards()) {
             RefreshControls();
             return;

@@ -8,7 +8,9 @@
 #include "cards/ui/AccessCodes.h"
 #include "cards/ui/FormParam.h"
 #include "offline/ui/FormJindu.h"
+#include "platform/ui/Shell.h"
 #include "platform/Prompts.h"
+#include "platform/ui/OffThread.h"
 #include "render/ui/FormTemp.h"
 
 #include <QAction>
@@ -50,7 +52,8 @@ void TMainForm::wireParamCommands()
     LedThread->ParamFileDirectory = AppDir + "data";
     // The offline advert opens with the restricted level's code only.
     RestrictedAccessCheck = [this](const std::string& answer) {
-        return AccessCodes::load(accessCodesPath()).matches(ParamAccess::Restricted, answer);
+        return withoutFreezing(
+            [path = accessCodesPath(), answer] { return AccessCodes::load(path).matches(ParamAccess::Restricted, answer); });
     };
 
     // No exception may leave a slot.
@@ -132,7 +135,8 @@ void TMainForm::MenuScreenParamClick()
     } open(SettingsDialogOpen);
 
     const std::string answer = Services.prompts.input("密码", "请输入密码：", "", true).value_or("");
-    const ParamAccess level = AccessCodes::load(accessCodesPath()).check(answer);
+    const ParamAccess level =
+        withoutFreezing([path = accessCodesPath(), &answer] { return AccessCodes::load(path).check(answer); });
     if (level == ParamAccess::None) {
         if (!answer.empty())
             Services.prompts.message("信息", wrongCodeText(), PromptIcon::Information);
@@ -240,6 +244,8 @@ void TMainForm::MenuSynSwitchClick()
         Services.prompts.message("信息", kDisconnectFirst, PromptIcon::Information);
         return;
     }
+    // Kept above the main window, which it disables, while it is open.
+    ownBy(*Windows->tuojiForm, this);
     Windows->tuojiForm->show();
 }
 

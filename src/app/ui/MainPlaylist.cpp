@@ -8,6 +8,7 @@
 #include "captions/ui/FormNewFile.h"
 #include "offline/ui/FormJindu.h"
 #include "platform/AudioLib.h"
+#include "platform/FileRead.h"
 #include "platform/Prompts.h"
 
 #include <QAction>
@@ -374,6 +375,13 @@ void TMainForm::ListViewFileListSelectItem(QTreeWidgetItem* item, bool selected)
         AudioFilePath = load.audioPath;
         if (load.openAudio) {
             playback.openAudio();
+            if (AudioAvailable && AudioStream == kNoStream) {
+                const Status readable = checkReadable(AudioFilePath);
+                Services.prompts.message(kAppTitle,
+                                         readable ? "无法读取 " + AudioFilePath + "：不是可以播放的MP3文件"
+                                                  : readable.error(),
+                                         PromptIcon::Error);
+            }
             PlayState = 1;
             RefreshControls();
         }

@@ -30,7 +30,13 @@ void TMainForm::SyncFontForm() { Windows->FontForm->Effects = DefaultEffectSetti
 
 std::string TMainForm::ReadSettingsFile()
 {
-    const ConfigState c = readConfig(configFilePath(AppDir));
+    const std::string path = configFilePath(AppDir);
+    const Result<ConfigState> loaded = loadConfig(path);
+    SettingsFileUnread = !loaded;
+    if (!loaded)
+        Services.prompts.message("信息", loaded.error() + "\n本次使用默认设置，关闭时不保存设置，" + path + "保持原样。",
+                                 PromptIcon::Information);
+    const ConfigState c = loaded.valueOr({});
     LightLevel = c.LightLevel;
     ButtonLight->setText(QString("调亮(%1)").arg(LightLevel));
     DefaultScreenSettings = c.screens;
@@ -68,6 +74,11 @@ std::string TMainForm::ReadSettingsFile()
 
 void TMainForm::WriteSettingsFile()
 {
+    if (SettingsFileUnread) {
+        Services.prompts.message("信息", "设置未保存：启动时无法读取 " + configFilePath(AppDir) + "，没有写入它。",
+                                 PromptIcon::Information);
+        return;
+    }
     ConfigState c;
     c.LightLevel = LightLevel;
     c.screens = DefaultScreenSettings;

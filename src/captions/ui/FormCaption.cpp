@@ -34,6 +34,7 @@ TCaptionForm::TCaptionForm()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(texts);
     layout->addLayout(buttons);
+    fixDialogSize(this, {505, 120});
 }
 
 void TCaptionForm::FormActivate() { Edit1->setFocus(); }

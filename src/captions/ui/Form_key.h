@@ -12,7 +12,8 @@ public:
     Tkey_Form()
     {
         setupShell(this, "key_Form", "手动播放控制", {1018, 76});
-        setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+        // Clicking the bar must not take the keyboard from the window the operator steps captions in.
+        setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
         QFont font("Tahoma");
         font.setBold(true);
         font.setPixelSize(20);
@@ -22,12 +23,16 @@ public:
             b->setText(QString::fromUtf8(caption));
             b->setFont(font);
             b->setGeometry(at);
+            // Speed buttons: a click leaves the keyboard focus where it was, so Space and Enter go on
+            // stepping captions instead of pressing the button again.
+            b->setFocusPolicy(Qt::NoFocus);
             return b;
         };
         CButtonNew = make("CButtonNew", "连接或断开", {24, 3, 129, 69});
         CButtonAdd = make("CButtonAdd", "上一条", {184, 5, 385, 68});
         CButtonDel = make("CButtonDel", "下一条", {599, 4, 386, 68});
-        centreOnDesktop(this);
+        setFixedSize(1018, 76);
+        placeOnDesktopBottom(this);
     }
     QToolButton* CButtonNew;
     QToolButton* CButtonAdd;

@@ -4,11 +4,12 @@
 #include "platform/IniFile.h"
 
 #include <QByteArray>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QString>
 
+#include <algorithm>
 #include <filesystem>
+#include <openssl/evp.h>
 
 namespace {
 
@@ -62,31 +63,26 @@ bool sameBytes(const std::vector<unsigned char>& a, const std::vector<unsigned c
     return diff == 0;
 }
 
+Status validCode(const std::string& code, int iterations)
+{
+    if (code.empty())
+        return Status::failure("an access code must not be empty");
+    if (iterations < kMinAccessIterations || iterations > kMaxAccessIterations)
+        return Status::failure("the iterations must lie from " + std::to_string(kMinAccessIterations) + " to " +
+                               std::to_string(kMaxAccessIterations));
+    return success();
+}
+
 } // namespace
 
 std::vector<unsigned char> pbkdf2Sha256(const std::string& password, const std::vector<unsigned char>& salt,
                                         int iterations, int length)
 {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, QByteArray::fromStdString(password));
-    std::vector<unsigned char> out;
-    for (uint32_t block = 1; static_cast<int>(out.size()) < length; ++block) {
-        QByteArray first(reinterpret_cast<const char*>(salt.data()), static_cast<qsizetype>(salt.size()));
-        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
-        first.append(index, 4);
-        mac.reset();
-        mac.addData(first);
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype k = 0; k < t.size(); ++k)
-                t[k] = static_cast<char>(t[k] ^ u[k]);
-        }
-        for (qsizetype k = 0; k < t.size() && static_cast<int>(out.size()) < length; ++k)
-            out.push_back(static_cast<unsigned char>(t[k]));
-    }
+    std::vector<unsigned char> out(static_cast<size_t>(std::max(length, 0)));
+    if (out.empty() ||
+        PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
+                          iterations, EVP_sha256(), length, out.data()) != 1)
+        return {}; // matches nothing stored
     return out;
 }
 
@@ -126,11 +122,8 @@ Status AccessCodes::setCode(const std::string& path, ParamAccess level, const st
 {
     if (level == ParamAccess::None)
         return Status::failure("no such access level");
-    if (code.empty())
-        return Status::failure("an access code must not be empty");
-    if (iterations < kMinAccessIterations || iterations > kMaxAccessIterations)
-        return Status::failure("the iterations must lie from " + std::to_string(kMinAccessIterations) + " to " +
-                               std::to_string(kMaxAccessIterations));
+    if (Status valid = validCode(code, iterations); !valid)
+        return valid;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         (void)load(path); // the other level starts from its default code
@@ -139,6 +132,18 @@ Status AccessCodes::setCode(const std::string& path, ParamAccess level, const st
         return Status::failure(ini.error());
     writeEntry(ini.value(), level, code, iterations);
     return saveCodes(ini.value(), path);
+}
+
+Status AccessCodes::resetCodes(const std::string& path, const std::string& fullCode, const std::string& restrictedCode,
+                               int iterations)
+{
+    for (const std::string* code : {&fullCode, &restrictedCode})
+        if (Status valid = validCode(*code, iterations); !valid)
+            return valid;
+    IniFile ini;
+    writeEntry(ini, ParamAccess::Full, fullCode, iterations);
+    writeEntry(ini, ParamAccess::Restricted, restrictedCode, iterations);
+    return saveCodes(ini, path);
 }
 
 bool AccessCodes::matches(ParamAccess level, const std::string& answer) const

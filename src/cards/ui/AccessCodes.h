@@ -37,6 +37,10 @@ public:
     // The level the answer opens: the whole text, letter case ignored, nothing trimmed; when both codes
     // are the same the full level wins. An empty answer opens nothing.
     ParamAccess check(const std::string& answer) const;
+    // Replaces the file, whatever it holds, by one with these two codes: the repair of a damaged file.
+    static Status resetCodes(const std::string& path, const std::string& fullCode, const std::string& restrictedCode,
+                             int iterations = kAccessIterations);
+
     // Whether the answer is the code of exactly this level (the restricted one also opens other commands).
     bool matches(ParamAccess level, const std::string& answer) const;
     bool damaged() const { return damaged_; }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -64,6 +65,23 @@ protected:
         QListWidget::keyPressEvent(event);
         if (currentRow() != before && chosenByKey)
             chosenByKey();
+    }
+    // The right button only opens the popup: it never selects another line, so the role command moves
+    // the card whose values the page shows.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::RightButton)
+            QListWidget::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!(event->buttons() & Qt::RightButton))
+            QListWidget::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::RightButton)
+            QListWidget::mouseReleaseEvent(event);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -96,6 +97,15 @@ void TtuojiForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     FormHide();
+}
+
+void TtuojiForm::closeEvent(QCloseEvent* event)
+{
+    // The dialog has no close box; a window manager's close request must not end a command halfway.
+    if (running_)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 void TtuojiForm::FormShow()
@@ -194,6 +204,7 @@ void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::op
         b->setEnabled(false);
     if (controlBar)
         controlBar->setEnabled(false);
+    running_ = true;
     try {
         clearMemo();
         Main->buildOfflineCaptionFiles();
@@ -203,6 +214,7 @@ void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::op
         appendLine(QString::fromUtf8(e.what()));
     }
     settleLastLine();
+    running_ = false;
     if (controlBar)
         controlBar->setEnabled(barEnabled);
     for (QPushButton* b : {ButtonSend, ButtonUpan, ButtonExit})

@@ -19,6 +19,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
+// Said when the link is asked to open while the dialog generates or sends.
+inline constexpr const char* kOfflineRunning = "正在产生或发送脱机数据，完成后才能连接。";
+
 class TtuojiForm : public QWidget {
 public:
     TtuojiForm();
@@ -45,6 +48,9 @@ public:
     // Puts a replaced line that is still on its way into the memo's text now.
     void settleLastLine();
 
+    // "网络发送" or "导入U盘" is running: the dialog cannot be closed and the link cannot be opened.
+    bool commandRunning() const { return running_; }
+
     OfflineHost* Main = nullptr;
     // Mount paths of the removable drives; tests give their own.
     std::function<std::vector<std::string>()> ListDrives;
@@ -52,6 +58,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // refusal, when given, is told instead of running anything.
@@ -59,4 +66,5 @@ private:
     bool memoEmpty_ = true;
     std::optional<QString> pendingLast_;
     QTimer* settleTimer_;
+    bool running_ = false;
 };

@@ -68,6 +68,7 @@ TLogoForm::TLogoForm()
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    fixDialogSize(this, {480, 240});
 }
 
 void TLogoForm::showEvent(QShowEvent* event)

@@ -1,5 +1,8 @@
 #include "platform/ui/QtPrompts.h"
 
+#include "platform/ui/Shell.h"
+
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -24,10 +27,21 @@ QMessageBox::Icon toQt(PromptIcon icon)
 
 } // namespace
 
+QWidget* QtPrompts::owner() const
+{
+    QWidget* active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    if (active && active->windowType() != Qt::Tool && active->isVisible())
+        return active;
+    QWidget* main = mainWindow ? mainWindow() : nullptr;
+    return main && main->isVisible() ? main : nullptr;
+}
+
 PromptAnswer QtPrompts::message(const std::string& title, const std::string& text, PromptIcon icon,
                                 PromptButtons buttons)
 {
-    QMessageBox box(toQt(icon), q(title), q(text));
+    QMessageBox box(toQt(icon), q(title), q(text), QMessageBox::NoButton, owner());
     switch (buttons) {
     case PromptButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case PromptButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
@@ -48,7 +62,7 @@ std::optional<std::string> QtPrompts::input(const std::string& title, const std:
                                             const std::string& initial, bool masked)
 {
     bool ok = false;
-    QString text = QInputDialog::getText(nullptr, q(title), q(label), masked ? QLineEdit::Password : QLineEdit::Normal,
+    QString text = QInputDialog::getText(owner(), q(title), q(label), masked ? QLineEdit::Password : QLineEdit::Normal,
                                          q(initial), &ok);
     if (!ok)
         return std::nullopt;
@@ -58,7 +72,7 @@ std::optional<std::string> QtPrompts::input(const std::string& title, const std:
 std::optional<std::string> QtPrompts::openFile(const std::string& title, const std::string& filter,
                                                const std::string& folder)
 {
-    QString path = QFileDialog::getOpenFileName(nullptr, q(title), q(folder), q(filter));
+    QString path = QFileDialog::getOpenFileName(owner(), q(title), q(folder), q(filter));
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();
@@ -67,10 +81,14 @@ std::optional<std::string> QtPrompts::openFile(const std::string& title, const s
 std::optional<std::string> QtPrompts::saveFile(const std::string& title, const std::string& filter,
                                                const std::string& suggested)
 {
-    QString path = QFileDialog::getSaveFileName(nullptr, q(title), q(suggested), q(filter));
+    QString path = QFileDialog::getSaveFileName(owner(), q(title), q(suggested), q(filter));
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();
 }
 
-int QtPrompts::runModal(QDialog& dialog) { return dialog.exec(); }
+int QtPrompts::runModal(QDialog& dialog)
+{
+    ownBy(dialog, owner());
+    return dialog.exec();
+}

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <limits>
+
 void showBitmap(QLabel* label, const Bitmap& bitmap)
 {
     if (bitmap.empty()) {
@@ -105,7 +107,16 @@ void TPreviewForm::FormShow()
     // A file that cannot be read gives the defaults, like a missing one.
     Result<IniFile> loaded = IniFile::load(main_.configPath);
     const IniFile ini = loaded ? *loaded : IniFile{};
-    move(ini.readInteger(kSection, d.keyX, d.at.x()), ini.readInteger(kSection, d.keyY, d.at.y()));
+    // The keys hold the client area's top-left, which is known and placed exactly before and after the
+    // window manager has framed the window; the frame's is not, and a window placed by one and stored by
+    // the other creeps by its title bar at every run. Without keys the window's frame stands at its
+    // design place.
+    constexpr int kAbsent = std::numeric_limits<int>::min();
+    const int left = ini.readInteger(kSection, d.keyX, kAbsent), top = ini.readInteger(kSection, d.keyY, kAbsent);
+    if (left != kAbsent && top != kAbsent)
+        setGeometry(QRect({left, top}, size()));
+    else
+        move(left != kAbsent ? left : d.at.x(), top != kAbsent ? top : d.at.y());
     ZoomCount = ini.readInteger(kSection, d.keyZoom, 1);
 
     // The count is the number of doublings (or halvings) from the opener's base size, so the window
@@ -147,8 +158,8 @@ void TPreviewForm::FormClose()
     if (!loaded)
         return; // the window never reports: an unreadable file is left as it is
     IniFile ini = *loaded;
-    ini.writeInteger(kSection, d.keyX, x());
-    ini.writeInteger(kSection, d.keyY, y());
+    ini.writeInteger(kSection, d.keyX, geometry().x());
+    ini.writeInteger(kSection, d.keyY, geometry().y());
     ini.writeInteger(kSection, d.keyZoom, ZoomCount);
     (void)ini.save(main_.configPath);
 }
@@ -162,6 +173,8 @@ void TPreviewForm::showEvent(QShowEvent* event)
 
 void TPreviewForm::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    // The application closes every window as it quits; only the operator's closing stores the place.
+    if (!programEnding_)
+        FormClose();
     event->accept();
 }

@@ -45,6 +45,8 @@ public:
     void Button1Click();
     void Button2Click();
     void FormClose();
+    // From now on a close is the program's, not the operator's, and stores nothing.
+    void programEnds() { programEnding_ = true; }
 
     // Image1 and its bitmap take this size (black), and the window follows by the size rule.
     void setImageSize(int width, int height);
@@ -60,6 +62,7 @@ private:
     void zoom(bool enlarge);
     void copyMainImage();
     MainSide main_;
+    bool programEnding_ = false;
 };
 using TH_Form = TPreviewForm;
 using TS_Form = TPreviewForm;

@@ -10,17 +10,30 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 void fillColourList(QComboBox* box, bool allColours)
 {
     box->clear();
-    for (const ColourChoice& c : colourChoices(allColours ? 1 : 0))
-        box->addItem(QString::fromUtf8(c.name), QColor(c.r, c.g, c.b));
+    const int side = box->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, box);
+    for (const ColourChoice& c : colourChoices(allColours ? 1 : 0)) {
+        const QColor colour(c.r, c.g, c.b);
+        QPixmap swatch(side, side);
+        swatch.fill(colour);
+        QPainter painter(&swatch);
+        painter.setPen(box->palette().color(QPalette::WindowText)); // yellow stays visible on white
+        painter.drawRect(0, 0, side - 1, side - 1);
+        painter.end();
+        box->addItem(QIcon(swatch), QString::fromUtf8(c.name), colour);
+    }
 }
 
 namespace {
@@ -107,6 +120,7 @@ TTempForm::TTempForm()
     connect(Edit1, &QLineEdit::textChanged, this, &TTempForm::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TTempForm::Edit2Change);
     FormCreate(GdiText::shared().faceNames());
+    fixDialogSize(this, {477, 425});
 }
 
 void TTempForm::FormCreate(const std::vector<std::string>& faces)

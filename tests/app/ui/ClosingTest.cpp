@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace fs = std::filesystem;
 
 TEST(Closing, AChangedUntitledPlaylistIsOfferedForSavingAndReopensNextTime)
@@ -59,4 +62,28 @@ TEST(Closing, AnUnchangedPlaylistAsksNothing)
     w->MainForm->close();
     EXPECT_TRUE(app.prompts.records.empty());
     EXPECT_TRUE(fs::exists(app.home() / "Config.ini"));
+}
+
+TEST(Closing, AConfigFileUnreadableAtTheStartIsSaidThenAndNotOverwritten)
+{
+    AppFixture app;
+    const fs::path config = app.home() / "Config.ini";
+    fs::create_directory(config); // exists, opens, cannot be read: also for root
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    w->MainForm->show();
+    ASSERT_EQ(app.prompts.messageTexts().size(), 1u);
+    EXPECT_EQ(app.prompts.messageTexts()[0], "无法读取 " + config.string() + "：这是一个文件夹" +
+                                                 "\n本次使用默认设置，关闭时不保存设置，" + config.string() +
+                                                 "保持原样。");
+
+    // Readable by the closing, it still holds the operator's settings, not the defaults this run used.
+    fs::remove(config);
+    std::ofstream(config) << "[ScreenParam]\r\nLight=9\r\n";
+    app.prompts.records.clear();
+    w->MainForm->close();
+    EXPECT_EQ(app.prompts.messageTexts(),
+              std::vector<std::string>{"设置未保存：启动时无法读取 " + config.string() + "，没有写入它。"});
+    std::ifstream in(config, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[ScreenParam]\r\nLight=9\r\n");
 }

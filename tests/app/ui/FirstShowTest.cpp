@@ -1,6 +1,7 @@
 #include "app/ConfigFile.h"
 #include "app/ui/AppFixture.h"
 #include "app/ui/FormMain.h"
+#include "captions/Playlist.h"
 #include "platform/Ansi.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,44 @@ TEST(FirstShow, PanelsHaveTheirLaidOutSizesAndLyricColumnsFit)
     ASSERT_EQ(m.ListView1->columnCount(), 3);
     const int columns = m.ListView1->columnWidth(0) + m.ListView1->columnWidth(1) + m.ListView1->columnWidth(2);
     EXPECT_LE(columns, m.ListView1->viewport()->width()) << "the time column of a lyric file is cut off";
+}
+
+// The program's own GBK playlist of entries in folders whose GBK names also read as UTF-8 (谢幕 is D0 BB C4 BB)
+// opens again with every entry, and each entry shows its captions.
+TEST(FirstShow, APlaylistOfShortChineseFolderNamesReopensWithEveryEntry)
+{
+    AppFixture app;
+    std::vector<std::string> entries;
+    for (const char* folder : {"谢幕", "第一幕"}) {
+        const auto dir = app.home() / "show" / folder;
+        std::filesystem::create_directories(dir);
+        writeBytes(dir / "谢谢.txt", utf8ToAnsiLossy(std::string(folder) + "\r\n谢谢\r\n"));
+        entries.push_back((dir / "谢谢.txt").string());
+    }
+    ConfigState c = configReopening(app, "", {1, 0, 0});
+    ASSERT_TRUE(writeLftFile(c.options.lastPlaylist, entries).ok());
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    TMainForm& m = *w->MainForm;
+    m.show();
+    ASSERT_EQ(m.PlaylistFiles, entries);
+    for (int i = 0; i < 2; ++i) {
+        m.ListViewFileList->setCurrentItem(m.ListViewFileList->topLevelItem(i));
+        ASSERT_EQ(m.ListView1->topLevelItemCount(), 2);
+        EXPECT_EQ(m.ListView1->topLevelItem(0)->text(1).toStdString(), i == 0 ? "谢幕" : "第一幕");
+        EXPECT_EQ(m.ListView1->topLevelItem(1)->text(1).toStdString(), "谢谢");
+    }
+}
+
+TEST(FirstShow, AConfigFileThatCannotBeReadIsNamedAndTheDefaultsServe)
+{
+    AppFixture app;
+    std::filesystem::create_directories(app.home() / "Config.ini");
+    AppWindows* w = app.start();
+    ASSERT_NE(w, nullptr);
+    w->MainForm->show();
+    EXPECT_EQ(app.prompts.messageTexts(),
+              std::vector<std::string>{"无法读取 " + (app.home() / "Config.ini").string() +
+                                       "：这是一个文件夹\n本次使用默认设置，关闭时不保存设置，" +
+                                       (app.home() / "Config.ini").string() + "保持原样。"});
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -203,6 +204,44 @@ TEST_F(CaptionList, ControlBarStepsAndSelectsTheFirstRowWhenNoneIs)
     form->Windows->FontForm->Effects.Jump = 2;
     bar.CButtonDel->click();
     EXPECT_EQ(form->selectedCaptionIndex(), 2);
+}
+
+TEST_F(CaptionList, AClickOnTheControlBarLeavesTheFocusSoSpaceStepsOn)
+{
+    loadLines(8);
+    form->show();
+    QApplication::setActiveWindow(form);
+    form->ListView1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->ListView1);
+    Tkey_Form& bar = *windows->key_Form;
+    bar.show();
+    const int state = form->PlayState;
+    int expected = 0;
+    for (QToolButton* button : {bar.CButtonDel, bar.CButtonAdd, bar.CButtonNew}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QPoint at = button->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QApplication::sendEvent(button, &release);
+        expected = form->selectedCaptionIndex();
+        EXPECT_EQ(QApplication::focusWidget(), form->ListView1);
+        // A window manager that activates the bar all the same gives none of its buttons the focus.
+        QApplication::setActiveWindow(&bar);
+        EXPECT_EQ(bar.focusWidget(), nullptr);
+        QApplication::setActiveWindow(form);
+        ASSERT_EQ(QApplication::focusWidget(), form->ListView1);
+        const int connected = form->Connected;
+        sendKey(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(form->selectedCaptionIndex(), expected + 1) << "Space steps the caption";
+        EXPECT_EQ(form->Connected, connected) << "Space does not press the bar's button again";
+        EXPECT_EQ(form->PlayState, state);
+    }
+    EXPECT_TRUE(bar.windowFlags() & Qt::WindowDoesNotAcceptFocus) << "the window manager leaves the focus";
+    EXPECT_EQ(bar.minimumSize(), QSize(1018, 76));
+    EXPECT_EQ(bar.maximumSize(), QSize(1018, 76));
 }
 
 TEST_F(CaptionList, ControlBarDoesNothingOnAnEmptyList)

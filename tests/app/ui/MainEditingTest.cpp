@@ -26,6 +26,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -459,6 +460,46 @@ TEST_F(CaptionEditing, AUtf8FileShowsItsTextAndIsSavedAsUtf8)
     form->EButtonInputClick();
     form->EButtonSaveClick();
     EXPECT_EQ(readBytes(path), "한글  第一幕\r\n");
+}
+
+// A lyric file of 2500 distinct Hangul syllables, none of which GBK has: one line edited and saved, every
+// other line comes back byte for byte, and nothing anywhere became "?".
+TEST_F(CaptionEditing, ALyricFileOfManyCharactersGbkLacksKeepsEveryOtherLine)
+{
+    std::vector<std::string> lines;
+    char32_t syllable = 0xAC00;
+    for (int i = 0; i < 250; ++i) {
+        std::string text;
+        for (int k = 0; k < 10; ++k) {
+            const char32_t c = syllable++;
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        char stamp[16];
+        std::snprintf(stamp, sizeof stamp, "[%02d:%02d.00]", i / 60, i % 60);
+        lines.push_back(stamp + text);
+    }
+    std::string stored;
+    for (const std::string& line : lines)
+        stored += line + "\r\n";
+    const std::string path = home() + "hangul.lrc";
+    writeBytes(path, stored);
+    add(path);
+    ASSERT_EQ(captionRowCount(), 250);
+    select(100);
+    answerCaption(rowText(100) + "!", "[01:40.00]");
+    form->EButtonModifyClick();
+    ASSERT_EQ(app.prompts.messageTexts(), std::vector<std::string>{});
+    form->EButtonSaveClick();
+    const std::string saved = readBytes(path);
+    EXPECT_EQ(saved.find('?'), std::string::npos);
+    lines[100] += "!";
+    std::string expected;
+    for (const std::string& line : lines)
+        expected += line + "\r\n";
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(rowText(249), lines[249].substr(10));
 }
 
 TEST_F(CaptionEditing, TextAGbkFileCannotHoldIsRefusedNamingTheCharactersAndStaysInTheDialog)

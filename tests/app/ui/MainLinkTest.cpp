@@ -21,6 +21,25 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// The main window shown with the stored settings, its link on net, and one card listed on the horizontal screen.
+AppWindows* showWithOneCard(AppFixture& app, const ConfigState& c, const CardNetConfig& net)
+{
+    if (!writeConfig(app.home().string() + "/Config.ini", c))
+        return nullptr;
+    AppWindows* w = app.start();
+    if (!w)
+        return nullptr;
+    w->MainForm->show();
+    w->MainForm->wireCardLink(net);
+    w->ParamForm->Cards.clearList(ScreenId::Horizontal);
+    w->ParamForm->Cards.append(ScreenId::Horizontal, "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡", CardRecord{});
+    return w;
+}
+
+} // namespace
+
 TEST(MainLink, ToggleOpensStreamsReportsOnlyWhileTheMonitorShowsAndCloses)
 {
     AppFixture app;
@@ -30,14 +49,10 @@ TEST(MainLink, ToggleOpensStreamsReportsOnlyWhileTheMonitorShowsAndCloses)
     c.screens.Screen[0].ScreenHeight = 32;
     c.screens.Screen[0].ScreenStyle = 1;
     c.screens.Screen[0].ScanStyle = 0; // 16 rows per bit position
-    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
-    AppWindows* w = app.start();
+    const cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.3");
+    AppWindows* w = showWithOneCard(app, c, loopback.net);
     ASSERT_NE(w, nullptr);
     TMainForm& m = *w->MainForm;
-    m.show();
-
-    const cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.3");
-    m.wireCardLink(loopback.net);
     cardsim::CardSim sim(loopback.sim);
     cardsim::CardConfig card;
     card.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x01};
@@ -88,4 +103,28 @@ TEST(MainLink, ToggleOpensStreamsReportsOnlyWhileTheMonitorShowsAndCloses)
     EXPECT_EQ(m.ButtonSent->text(), "连接");
     EXPECT_EQ(sim.card(0).playAfterDisconnect, false);
     EXPECT_FALSE(w->CardNetwork->EndpointActive(ScreenId::Horizontal));
+}
+
+TEST(MainLink, PortsAnotherProgramHoldsLeaveTheWindowDisconnected)
+{
+    AppFixture app;
+    ConfigState c;
+    c.screens.ScreenKind = {1, 0, 0};
+    const cardsim::LoopbackPair loopback = cardsim::loopbackPair("127.0.0.3");
+    AppWindows* w = showWithOneCard(app, c, loopback.net);
+    ASSERT_NE(w, nullptr);
+    TMainForm& m = *w->MainForm;
+    // The other program: another window's card network on the same ports.
+    CardTables theirTables;
+    CardNet theirs(theirTables, loopback.net);
+    ASSERT_TRUE(theirs.OpenEndpoint(ScreenId::Horizontal));
+    app.prompts.records.clear();
+
+    m.MenuSent->trigger();
+    EXPECT_EQ(m.Connected, 0);
+    EXPECT_EQ(m.ButtonSent->text(), "连接");
+    EXPECT_EQ(app.prompts.messageTexts(),
+              std::vector<std::string>{"横屏：网络端口" + std::to_string(loopback.net.hostPorts[0]) +
+                                       "正被另一个程序或另一个用户使用，无法连接屏幕。"});
+    EXPECT_TRUE(theirs.EndpointActive(ScreenId::Horizontal));
 }

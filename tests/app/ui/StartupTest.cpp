@@ -93,7 +93,7 @@ TEST(Startup, WindowsAreCreatedInOrderAndOnlyMainAndControlBarShow)
     w->MainForm->grab().save(QString(TELLURA_SOURCE_DIR) + "/build/main-window.png");
 }
 
-TEST(Startup, MainWindowAndControlBarOpenCentredAtTheirDesignedSizes)
+TEST(Startup, MainWindowOpensCentredAndTheControlBarOnTheBottomEdgeAtTheirDesignedSizes)
 {
     AppFixture app;
     AppWindows* w = app.start();
@@ -107,11 +107,17 @@ TEST(Startup, MainWindowAndControlBarOpenCentredAtTheirDesignedSizes)
     EXPECT_LE(least.width(), designed.width());
     EXPECT_LE(least.height(), designed.height()) << "the designed size cannot be had";
 
-    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     // The frame, known only once a window is shown, may shift the client area by its width.
-    for (QWidget* window : {static_cast<QWidget*>(&main), static_cast<QWidget*>(w->key_Form.get())})
-        EXPECT_LE((window->geometry().center() - centre).manhattanLength(), 8) << window->objectName().toStdString();
-    EXPECT_EQ(w->key_Form->size(), QSize(1018, 76));
+    EXPECT_LE((main.geometry().center() - desktop.center()).manhattanLength(), 8);
+    // The bar stays on top of everything: on the bottom edge it covers none of the boxes centred on the
+    // program's windows.
+    Tkey_Form& bar = *w->key_Form;
+    EXPECT_LE(std::abs(bar.geometry().center().x() - desktop.center().x()), 8);
+    EXPECT_LE(bar.frameGeometry().bottom(), desktop.bottom());
+    EXPECT_GE(bar.geometry().bottom(), desktop.bottom() - 40);
+    EXPECT_EQ(bar.size(), QSize(1018, 76));
+    EXPECT_EQ(bar.minimumSize(), bar.maximumSize()) << "a fixed size";
 }
 
 TEST(Startup, SidePagesGroupTheirControlsUnderTheirCaptions)

@@ -7,9 +7,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include <tuple>
 
@@ -159,6 +164,46 @@ TEST_F(ParamApp, RoleChangeMovesTheSelectedCardAndSearchesAgain)
     closeWindowWith(ScreenId::Vertical, 0);
     EXPECT_EQ(param->Cards.lines(ScreenId::Small)[0].substr(0, 21), "mac:00-1A-2B-3C-4D-02");
     EXPECT_EQ(param->Cards.lines(ScreenId::Horizontal)[0].substr(0, 21), "mac:00-1A-2B-3C-4D-01");
+}
+
+TEST_F(ParamApp, ARightClickOverAnotherLineLeavesTheSelectionAndTheRoleMovesTheShownCard)
+{
+    cardsim::CardConfig first = card(0x01), second = card(0x02);
+    first.width = 320;
+    second.width = 640;
+    startSim({first, second});
+    param->show();
+    param->PageControl1->setCurrentIndex(1);
+    param->Button_h_xzClick();
+    closeWindowWith(ScreenId::Horizontal, 2);
+    QListWidget* list = param->ListBox_h();
+    auto mouse = [&](QEvent::Type type, Qt::MouseButton button, int row) {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QMouseEvent e(type, QPointF(at), QPointF(list->viewport()->mapToGlobal(at)), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &e);
+    };
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, 0);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 0);
+    ASSERT_EQ(param->selectedCardRow(ScreenId::Horizontal), 0);
+    const int shownWidth = param->widthSpin(ScreenId::Horizontal)->value();
+    EXPECT_EQ(shownWidth, 320) << "the clicked card's values";
+
+    mouse(QEvent::MouseButtonPress, Qt::RightButton, 1);
+    mouse(QEvent::MouseButtonRelease, Qt::RightButton, 1);
+    const QPoint over = list->visualItemRect(list->item(1)).center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, over, list->viewport()->mapToGlobal(over));
+    QApplication::sendEvent(list->viewport(), &menu);
+    EXPECT_EQ(param->selectedCardRow(ScreenId::Horizontal), 0) << "the popup over another line selects nothing";
+    EXPECT_EQ(param->widthSpin(ScreenId::Horizontal)->value(), shownWidth);
+    param->PopupMenu[0]->hide();
+
+    app.prompts.records.clear();
+    param->N3->trigger();
+    EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{"00-1A-2B-3C-4D-01->设置成功！"});
+    EXPECT_EQ(sim->card(0).config.role, 2) << "the card the page shows moves";
+    EXPECT_EQ(sim->card(1).config.role, 0);
+    param->Timer1.stop();
 }
 
 TEST_F(ParamApp, EveryPopupItemSendsItsOwnRole)

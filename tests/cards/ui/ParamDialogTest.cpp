@@ -200,6 +200,21 @@ TEST(AccessCodes, DerivationMatchesKnownVectors)
               "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9");
 }
 
+TEST(AccessCodes, AFileOfTheEarlierDerivationStillOpens)
+{
+    TempFolder dir;
+    const std::string path = dir.file("Access.ini");
+    writeBytes(path, "[Access]\r\n"
+                     "FullSalt=000102030405060708090a0b0c0d0e0f\r\nFullIterations=10000\r\n"
+                     "FullHash=cbbff303959803d49aedf62aa08587ed51ea1f90e73d90f9b68cd454c320618f\r\n"
+                     "RestrictedSalt=101112131415161718191a1b1c1d1e1f\r\nRestrictedIterations=10000\r\n"
+                     "RestrictedHash=fb9baac970477574a0baa0d647a47d4063911a86f5b94c6de03b44d69240ee29\r\n");
+    const AccessCodes codes = AccessCodes::load(path);
+    EXPECT_EQ(codes.check("520"), ParamAccess::Full);
+    EXPECT_EQ(codes.check("123"), ParamAccess::Restricted);
+    EXPECT_EQ(codes.check("521"), ParamAccess::None);
+}
+
 TEST(AccessCodes, ChangedCodeKeepsTheOtherLevelAndBrokenEntriesOpenNothing)
 {
     TempFolder dir;
@@ -223,6 +238,22 @@ TEST(AccessCodes, ChangedCodeKeepsTheOtherLevelAndBrokenEntriesOpenNothing)
     EXPECT_EQ(codes.check(kDefaultRestrictedCode), ParamAccess::None);
 }
 
+// "tellura-access restricted" on the Access.ini in folder, typed on its standard input: exit code and what
+// it said.
+static std::pair<int, std::string> runAccessTool(const std::string& folder, const char* typed)
+{
+    QProcess tool;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("TELLURA_HOME", QString::fromStdString(folder));
+    tool.setProcessEnvironment(env);
+    tool.start(QString::fromStdString((std::filesystem::path(TELLURA_BINARY).parent_path() / "tellura-access").string()),
+               {"restricted"});
+    tool.write(typed);
+    tool.closeWriteChannel();
+    EXPECT_TRUE(tool.waitForFinished(20000));
+    return {tool.exitCode(), tool.readAllStandardError().toStdString()};
+}
+
 TEST(AccessCodes, TheFileIsTheOwnersAloneAfterCreationAndAfterTelluraAccess)
 {
     TempFolder dir;
@@ -235,18 +266,33 @@ TEST(AccessCodes, TheFileIsTheOwnersAloneAfterCreationAndAfterTelluraAccess)
 
     std::filesystem::permissions(path, std::filesystem::perms::group_read | std::filesystem::perms::others_read,
                                  std::filesystem::perm_options::add); // as an earlier version left it
-    QProcess tool;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("TELLURA_HOME", QString::fromStdString(dir.file("")));
-    tool.setProcessEnvironment(env);
-    tool.start(QString::fromStdString((std::filesystem::path(TELLURA_BINARY).parent_path() / "tellura-access").string()),
-               {"restricted"});
-    tool.write("468\n468\n");
-    tool.closeWriteChannel();
-    ASSERT_TRUE(tool.waitForFinished(20000));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const auto [code, said] = runAccessTool(dir.file(""), "468\n468\n");
+    EXPECT_EQ(code, 0) << said;
     EXPECT_EQ(mode(), ownerOnly);
     EXPECT_EQ(AccessCodes::load(path).check("468"), ParamAccess::Restricted);
+}
+
+TEST(AccessCodes, TelluraAccessRepairsADamagedFileWithBothCodes)
+{
+    TempFolder dir;
+    const std::string path = dir.file("Access.ini");
+    auto run = [&](const char* typed) { return runAccessTool(dir.file(""), typed); };
+    const std::string damaged = "[Access]\r\nFullHash=not hex\r\n";
+    writeBytes(path, damaged);
+
+    auto [code, said] = run("777\n777\n468\n469\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(said.find("访问码文件 " + path + " 已损坏"), std::string::npos) << said;
+    EXPECT_EQ(readBytes(path), damaged) << "two entries that differ change nothing";
+
+    std::tie(code, said) = run("777\n777\n468\n468\n");
+    EXPECT_EQ(code, 0) << said;
+    const AccessCodes codes = AccessCodes::load(path);
+    EXPECT_FALSE(codes.damaged());
+    EXPECT_EQ(codes.check("777"), ParamAccess::Full);
+    EXPECT_EQ(codes.check("468"), ParamAccess::Restricted);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(AccessCodes, AnIterationCountOutsideTheSaneRangeIsADamagedFile)

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QWindow>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -320,4 +322,42 @@ TEST_F(OfflineApp, BothCommandsRefuseWhileTheLinkIsOpen)
     }
     m->Connected = 0;
     dialog->hide();
+}
+
+TEST_F(OfflineApp, TheDialogStaysAboveTheMainWindowAndHoldsWhileACommandRuns)
+{
+    start();
+    playlist();
+    const fs::path stick = app.home() / "stick";
+    fs::create_directories(stick);
+    drives = {stick.string()};
+    m->MenuSynSwitchClick();
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), m->windowHandle());
+
+    // What the operator may try while the generation lets window messages through: close the dialog
+    // through the window manager, connect through F5, "连接" or the control bar.
+    bool tried = false, closed = true;
+    int connectedMeanwhile = -1;
+    QObject::connect(dialog->Memo1, &QPlainTextEdit::textChanged, dialog, [&] {
+        if (tried)
+            return;
+        tried = true;
+        closed = dialog->close();
+        m->MenuSentClick();
+        connectedMeanwhile = m->Connected;
+    });
+    app.prompts.records.clear();
+    dialog->ButtonUpan->click();
+    ASSERT_TRUE(tried);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(m->isEnabled());
+    EXPECT_EQ(connectedMeanwhile, 0);
+    EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{kOfflineRunning});
+    EXPECT_TRUE(fs::exists(stick / "zim_h.bin")) << "the command went on to its end";
+
+    EXPECT_TRUE(dialog->close()) << "with nothing running a close request is taken";
+    EXPECT_TRUE(m->isEnabled());
 }

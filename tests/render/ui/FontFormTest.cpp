@@ -3,12 +3,15 @@
 #include "captions/TextFiles.h"
 #include "platform/Ansi.h"
 #include "platform/Prompts.h"
+#include "render/ui/FormTemp.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -87,6 +90,21 @@ TEST_F(FontForm, SingleColourScreenOffersRedOnlyAndKeepsColourOneAfterCancel)
     form->MenuFont->trigger();
     EXPECT_EQ(dialog->Effects.Screen[2].Color, 1);
     EXPECT_EQ(dialog->Effects.Screen[1].Color, 3);
+}
+
+TEST_F(FontForm, EveryColourEntryShowsASwatchOfItsColour)
+{
+    for (QComboBox* box : {dialog->ColorBoxColor[0], dialog->ColorBoxColor[1], form->Windows->TempForm->ColorBox1}) {
+        ASSERT_EQ(box->count(), 3);
+        for (int i = 0; i < box->count(); ++i) {
+            SCOPED_TRACE(box->itemText(i).toStdString());
+            const QPixmap swatch = box->itemIcon(i).pixmap(box->iconSize());
+            ASSERT_FALSE(swatch.isNull());
+            const QImage image = swatch.toImage();
+            EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), box->itemData(i).value<QColor>());
+        }
+    }
+    EXPECT_EQ(dialog->ColorBoxColor[0]->itemData(2).value<QColor>(), QColor(255, 255, 0));
 }
 
 TEST_F(FontForm, FontListsLeaveOutVerticalFacesAndKeepTheirEntryForAnUnknownFace)

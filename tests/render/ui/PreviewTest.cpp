@@ -68,7 +68,7 @@ TEST_F(PreviewWindow, ZoomAndPlaceAreStoredOnCloseAndRestoredOnTheNextOpening)
     EXPECT_EQ(window.size(), QSize(1060, 213));
     EXPECT_EQ(window.ZoomCount, 3);
     EXPECT_EQ(litPixels(window.Picture), 16 * litPixels(form->PreviewImage[0]));
-    window.move(50, 60);
+    window.setGeometry(QRect(QPoint(50, 60), window.size()));
     window.close();
     Result<IniFile> ini = IniFile::load(configPath());
     ASSERT_TRUE(ini);
@@ -77,7 +77,7 @@ TEST_F(PreviewWindow, ZoomAndPlaceAreStoredOnCloseAndRestoredOnTheNextOpening)
     EXPECT_EQ(ini->readInteger("Show", "H_fangda", -1), 3);
 
     form->Image1DblClick();
-    EXPECT_EQ(window.pos(), QPoint(50, 60));
+    EXPECT_EQ(window.geometry().topLeft(), QPoint(50, 60));
     EXPECT_EQ(window.ZoomCount, 3);
     EXPECT_EQ(window.Image1->size(), QSize(1024, 128)) << "reopens at the size it was closed at";
     window.close();
@@ -88,6 +88,59 @@ TEST_F(PreviewWindow, ZoomAndPlaceAreStoredOnCloseAndRestoredOnTheNextOpening)
     form->Image1DblClick();
     EXPECT_LE(window.Picture.width(), kMaxPreviewSide) << "a hand-edited zoom cannot ask for a huge image";
     window.close();
+}
+
+TEST_F(PreviewWindow, AWindowReopensExactlyWhereItWasClosedAlsoAfterARestart)
+{
+    TPreviewForm& window = form->previewForm(ScreenId::Vertical);
+    const QSize base = form->PreviewImages[1]->size();
+    QRect placed;
+    for (QPoint to : {QPoint(300, 200), QPoint(120, 340)}) {
+        form->Image2DblClick();
+        QApplication::processEvents();
+        window.move(to); // where the operator drags it
+        QApplication::processEvents();
+        placed = window.geometry();
+        window.close();
+        form->Image2DblClick();
+        QApplication::processEvents();
+        EXPECT_EQ(window.geometry(), placed) << "no creep";
+        window.close();
+    }
+    // The next run: a window never shown before opens at the place of the last closing, which the keys
+    // hold as its client area's top-left, the place that can be given before the window is framed.
+    Result<IniFile> ini = IniFile::load(configPath());
+    ASSERT_TRUE(ini);
+    EXPECT_EQ(QPoint(ini->readInteger("Show", "S_X", -1), ini->readInteger("Show", "S_Y", -1)), placed.topLeft());
+    TPreviewForm fresh(ScreenId::Vertical);
+    fresh.attach({configPath(), &form->PreviewImage[1], nullptr, {}});
+    fresh.setImageSize(base.width(), base.height());
+    fresh.show();
+    QApplication::processEvents();
+    EXPECT_EQ(fresh.geometry(), placed);
+    fresh.close();
+}
+
+TEST_F(PreviewWindow, AWindowStillOpenWhenTheProgramEndsLeavesItsKeys)
+{
+    TPreviewForm& window = form->previewForm(ScreenId::Small);
+    auto stored = [&] {
+        Result<IniFile> ini = IniFile::load(configPath());
+        EXPECT_TRUE(ini);
+        return ini ? std::vector<int>{ini->readInteger("Show", "X_X", -1), ini->readInteger("Show", "X_Y", -1),
+                                      ini->readInteger("Show", "X_fangda", -1)}
+                   : std::vector<int>{};
+    };
+    form->Image3DblClick();
+    window.move(77, 88);
+    window.close();
+    const std::vector<int> closed = stored();
+    form->Image3DblClick();
+    window.move(300, 300);
+    window.Button1->click();
+    form->close();
+    window.close(); // the application closes every window as it quits
+    EXPECT_EQ(stored(), closed);
 }
 
 TEST_F(PreviewWindow, ShrinkingHalvesDownwardsToNothingAndEnlargingNothingStaysNothing)
