@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -196,7 +197,9 @@ Status AtomicFile::open()
     }
     if (saver->fd < 0)
         return Status::failure(writeFailureText(path_, errno));
-    const std::optional<mode_t> mode = mode_ ? mode_ : exists ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt;
+    const std::optional<mode_t> mode = mode_    ? mode_
+                                       : exists ? std::optional<mode_t>(old.st_mode & 07777)
+                                                : std::nullopt;
     if (mode && ::fchmod(saver->fd, *mode) != 0)
         return Status::failure(writeFailureText(path_, errno));
     saver_ = std::move(saver);

@@ -76,10 +76,11 @@ TEST(SingleInstance, NoRuntimeFolderOfTheUsersOwnLocksInTheStateFolder)
              fs::create_directory_symlink(root / "target", root / "link");
              return (root / "link").string();
          }},
-        {"a folder every user may write",
+        {"a folder every user may write, the lock's name taken there by a link",
          [](const fs::path& root) {
              fs::create_directories(root / "shared");
              fs::permissions(root / "shared", fs::perms::all | fs::perms::sticky_bit);
+             fs::create_symlink("/etc/passwd", root / "shared" / ("RunOnlyOneTellura-" + std::to_string(geteuid())));
              return (root / "shared").string();
          }},
         {"another user's folder",

@@ -52,8 +52,9 @@ void TMainForm::wireParamCommands()
     LedThread->ParamFileDirectory = AppDir + "data";
     // The offline advert opens with the restricted level's code only.
     RestrictedAccessCheck = [this](const std::string& answer) {
-        return withoutFreezing(
-            [path = accessCodesPath(), answer] { return AccessCodes::load(path).matches(ParamAccess::Restricted, answer); });
+        return withoutFreezing([path = accessCodesPath(), answer] {
+            return AccessCodes::load(path).matches(ParamAccess::Restricted, answer);
+        });
     };
 
     // No exception may leave a slot.

@@ -79,9 +79,9 @@ std::vector<unsigned char> pbkdf2Sha256(const std::string& password, const std::
                                         int iterations, int length)
 {
     std::vector<unsigned char> out(static_cast<size_t>(std::max(length, 0)));
-    if (out.empty() ||
-        PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
-                          iterations, EVP_sha256(), length, out.data()) != 1)
+    if (out.empty() || PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+                                         static_cast<int>(salt.size()), iterations, EVP_sha256(), length,
+                                         out.data()) != 1)
         return {}; // matches nothing stored
     return out;
 }
