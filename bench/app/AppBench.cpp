@@ -113,10 +113,11 @@ public:
     // Opens the link on rows captions and waits until the opening's brightness and first frame are through.
     void openOn(int rows)
     {
-        CaptionRows list;
+        CaptionLines lines;
         for (int k = 0; k < rows; ++k)
-            list.push_back(CaptionRow{k + 1, utf8ToAnsiLossy(captionText(k)), std::to_string(k)});
-        m_->setCaptionRows(list);
+            lines.push_back(captionText(k));
+        m_->Caption = CaptionDocument(m_->AppDir + "bench.txt", lines);
+        m_->showCaptionRows();
         m_->MenuSent->trigger();
         ok_ = ok_ && m_->Connected == 1 &&
               sim_->waitUntil(

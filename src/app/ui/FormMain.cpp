@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSessionManager>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -85,6 +86,23 @@ TMainForm::TMainForm(AppServices& services) : Services(services)
     resize(1008, 646);
     connect(MenuExit, &QAction::triggered, this, &QWidget::close);
     connect(ButtonExit, &QToolButton::clicked, this, &QWidget::close);
+#ifndef QT_NO_SESSIONMANAGER
+    // Logging out is one more way out of the open caption file: it asks the save question, and a save
+    // that fails keeps the session, with the edits shown.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!manager.allowsInteraction())
+            return;
+        bool settled = false;
+        try {
+            settled = settleCaptionEdits(false);
+        } catch (const std::exception& e) {
+            Services.prompts.message(kAppTitle, e.what(), PromptIcon::Error);
+        }
+        manager.release();
+        if (!settled)
+            manager.cancel();
+    });
+#endif
     connect(N6, &QAction::triggered, this, &TMainForm::N6Click);
     centreOnDesktop(this);
 
@@ -358,9 +376,7 @@ void TMainForm::FormCreate()
     PlaylistPath.clear();
     PlaylistChanged = 0;
     PlaylistFiles.clear();
-    CaptionChanged = 0;
-    CaptionFilePath.clear();
-    CaptionLines.clear();
+    Caption = {};
     PageControl1->setCurrentIndex(0);
     BrandBanner = builtInBrand().banner;
     BrandAddress = builtInBrand().address;
@@ -479,11 +495,11 @@ void TMainForm::RefreshControls()
     default: break;
     }
 
-    const QString path = QString::fromStdString(CaptionFilePath);
+    const QString path = QString::fromStdString(Caption.CaptionFilePath());
     LabelCurrentFile->setText(path.isEmpty() ? QString("(无字幕文件)") : path.section('/', -1));
-    EButtonRecordStart->setEnabled(!CaptionFilePath.empty() && !AudioFilePath.empty() && PlayState == 1);
+    EButtonRecordStart->setEnabled(Caption.isOpen() && !AudioFilePath.empty() && PlayState == 1);
     EButtonRecordStop->setEnabled(PlayState == 4);
-    const bool editing = !CaptionFilePath.empty() && PlayState == 1 && !Connected;
+    const bool editing = Caption.isOpen() && PlayState == 1 && !Connected;
     for (QToolButton* b : {EButtonInput, EButtonEdit, EButtonInsert, EButtonModify, EButtonDelete, EButtonSave})
         b->setEnabled(editing);
 }
@@ -507,7 +523,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     if (!event->isAccepted())
         return;
     try {
-        FormCloseQuery();
+        if (!FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
         FormClose();
     } catch (const std::exception& e) {
         Services.prompts.message(kAppTitle, e.what(), PromptIcon::Error);

@@ -3,6 +3,7 @@
 // (src/app/ui/Main*.cpp). The dialogs that act on it see it through their own small host interfaces.
 
 #include "app/ui/AppServices.h"
+#include "captions/CaptionDocument.h"
 #include "captions/CaptionRows.h"
 #include "captions/Playback.h"
 #include "captions/ui/ControlBarHost.h"
@@ -63,9 +64,9 @@ public:
     std::string PlaylistPath;
     uint8_t PlaylistChanged = 0;
     std::vector<std::string> PlaylistFiles;
-    uint8_t CaptionChanged = 0;
-    std::string CaptionFilePath;
-    std::vector<std::string> CaptionLines; // UTF-8, as read from the file in any encoding
+    // The open caption file: its path, lines, rows, encoding and changed flag. The caption list, the
+    // previews and the signs are drawn from it; nothing else holds caption state.
+    CaptionDocument Caption;
     uint8_t OfflineMode = 0;
     ScreenSettings DefaultScreenSettings;
     EffectSettings DefaultEffectSettings;
@@ -107,7 +108,8 @@ public:
     // Settings file and the first show (src/app/ui/MainSettings.cpp).
     void FormShow();
     // Closing (src/app/ui/MainClose.cpp): release the cards, offer to save, stop the worker, write settings.
-    void FormCloseQuery();
+    // False when the window stays open: caption edits whose save failed.
+    bool FormCloseQuery();
     void FormClose();
     void FormDestroy();
     std::string ReadSettingsFile(); // returns the last playlist
@@ -176,20 +178,18 @@ public:
 
 
     // ---- Caption documents, caption list, keys and playlist (src/app/ui/MainCaptions.cpp, MainPlaylist.cpp) ----
-    // Readers and writers of the open caption file; paths are UTF-8.
+    // Readers and writers of the open caption file; paths are UTF-8. A file that cannot be read is said
+    // and leaves the open one as it was.
     bool LoadLpfFile(const std::string& path);
     bool LoadLrcFile(const std::string& path);
     bool LoadTxtFile(const std::string& path);
     bool SaveLpfFile(const std::string& path);
-    // Rebuild every row of ListView1 from CaptionLines; select nothing, render nothing.
-    bool FillLpfRows();
-    bool FillTxtRows();
-    bool FillLrcRows();
 
-    // ListView1's rows: the text and key travel with each item.
-    CaptionRows captionRows() const;
+    // The open file's rows, as ListView1 shows them.
+    const CaptionRows& captionRows() const { return Caption.rows(); }
     CaptionRow captionRow(int index) const;
-    void setCaptionRows(const CaptionRows& rows);
+    // Rebuilds every item of ListView1 from the document; selects nothing, renders nothing.
+    void showCaptionRows();
     void setCaptionColumns(CaptionKind kind);
     int selectedCaptionIndex() const; // -1 when no row is selected
     QColor captionTextColour() const;
@@ -263,19 +263,19 @@ public:
     // pending, asks whether to save them. Yes saves to that file, No throws them away. False when they
     // must stay with that file: its save failed, or it could not be read back.
     bool settleCaptionEdits(bool reloadOnNo);
-    // How the open caption file and the playlist file were stored; their saves write them back alike.
-    TextEncoding CaptionEncoding;
+    // How the playlist file was stored; its save writes it back alike.
     TextEncoding PlaylistEncoding;
     // A caption line of the open file as the operator reads it.
     QString shownText(const std::string& line) const;
     // While recording, the row's key and its lyric line take the current play time.
     void stampRecordedTime(int row);
-    // Replaces one row of ListView1 in place, keeping the selection.
-    void setCaptionRow(int index, const CaptionRow& row);
+    // Shows one row of the document again in place, keeping the selection.
+    void showCaptionRow(int index);
     bool captionFileOpenOrSay();
+    // Cuts the rows again with the working paragraph settings and shows them.
     void fillRowsOfKind();
-    // Rebuilds project or text rows, blanks the previews and selects the first row of a source line.
-    void refillSelectingLine(std::optional<int> line);
+    // Shows the rows after an edit, blanks the previews and selects the given row.
+    void showEdited(std::optional<int> row);
     void wireEditingHandlers();
     // ---- end of caption editing ----
 
@@ -430,8 +430,7 @@ private:
     void connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool),
                           bool (TMainForm::*mayChange)() = nullptr);
     bool mayLeaveEntry() { return settleCaptionEdits(false); }
-    bool loadPlainCaptions(const Result<::CaptionLines>& lines, const TextEncoding& encoding,
-                           bool (TMainForm::*fillRows)());
+    bool loadPlainCaptions(const std::string& path);
     void saveUnderChosenName(const char* title);
     CaptionKeyFilter* keyFilter_ = nullptr;
     bool writePlaylist(const std::string& path);

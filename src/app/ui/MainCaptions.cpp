@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr int kTextRole = Qt::UserRole;    // the row's text
-constexpr int kKeyRole = Qt::UserRole + 1; // the row's key
-constexpr int kLineRole = Qt::UserRole + 2; // the index of the row's source line
 constexpr int kCaptionRowHeight = 24;
 
 void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row)
@@ -35,9 +32,6 @@ void fillCaptionItem(QTreeWidgetItem& item, const CaptionRow& row)
     item.setText(0, QString::number(row.number));
     item.setText(1, QString::fromStdString(row.text));
     item.setText(2, QString::fromStdString(row.key));
-    item.setData(0, kTextRole, QByteArray::fromStdString(row.text));
-    item.setData(0, kKeyRole, QByteArray::fromStdString(row.key));
-    item.setData(0, kLineRole, row.line);
 }
 
 // Every cell paints its slice of the whole row, so the row reads as one drawing.
@@ -153,19 +147,20 @@ QColor TMainForm::captionTextColour() const { return ListView1->palette().color(
 bool TMainForm::LoadLpfFile(const std::string& path)
 {
     try {
-        Result<ProjectFile> file = readLpfFile(path);
-        if (!file) {
-            Services.prompts.message(kAppTitle, file.error(), PromptIcon::Error);
+        ProjectFile project;
+        Result<CaptionDocument> read = CaptionDocument::read(path, {}, &project);
+        if (!read) {
+            Services.prompts.message(kAppTitle, read.error(), PromptIcon::Error);
             return false;
         }
-        file->applyTo(workingScreen(), workingEffects());
+        project.applyTo(workingScreen(), workingEffects());
         tellSizesBeyondCards();
-        CaptionLines = file->lines;
-        CaptionEncoding = file->encoding;
+        Caption = std::move(read.value());
+        Caption.layOut(Paragraphs::of(workingEffects()));
         ApplyColourLists();
         Windows->TempForm->ColorBox1->setCurrentIndex(0);
         PlacePreviews();
-        FillLpfRows();
+        showCaptionRows();
         renderBlank();
         return true;
     } catch (const std::exception&) {
@@ -175,65 +170,41 @@ bool TMainForm::LoadLpfFile(const std::string& path)
 
 // Lyric and text files play with the default settings. One that cannot be read is reported like the
 // platform's file error and loads nothing.
-bool TMainForm::loadPlainCaptions(const Result<::CaptionLines>& lines, const TextEncoding& encoding,
-                                  bool (TMainForm::*fillRows)())
+bool TMainForm::loadPlainCaptions(const std::string& path)
 {
-    if (!lines) {
-        Services.prompts.message(kAppTitle, lines.error(), PromptIcon::Error);
+    Result<CaptionDocument> read = CaptionDocument::read(path, {});
+    if (!read) {
+        Services.prompts.message(kAppTitle, read.error(), PromptIcon::Error);
         return false;
     }
-    CaptionLines = *lines;
-    CaptionEncoding = encoding;
+    Caption = std::move(read.value());
     SyncParamForm();
     SyncFontForm();
     PlacePreviews();
-    return (this->*fillRows)();
+    fillRowsOfKind();
+    return true;
 }
 
-bool TMainForm::LoadLrcFile(const std::string& path)
-{
-    TextEncoding encoding;
-    Result<::CaptionLines> lines = readLrcFile(path, &encoding);
-    return loadPlainCaptions(lines, encoding, &TMainForm::FillLrcRows);
-}
-
-bool TMainForm::LoadTxtFile(const std::string& path)
-{
-    TextEncoding encoding;
-    Result<::CaptionLines> lines = readTxtFile(path, &encoding);
-    return loadPlainCaptions(lines, encoding, &TMainForm::FillTxtRows);
-}
+bool TMainForm::LoadLrcFile(const std::string& path) { return loadPlainCaptions(path); }
+bool TMainForm::LoadTxtFile(const std::string& path) { return loadPlainCaptions(path); }
 
 bool TMainForm::SaveLpfFile(const std::string& path)
 {
     if (path.empty())
         return false;
-    // The open file goes back as it was stored; any other (a new one) is GBK.
-    const TextEncoding encoding = path == CaptionFilePath ? CaptionEncoding : TextEncoding{};
-    return writeLpfFile(path, workingScreen(), workingEffects(), CaptionLines, encoding).ok();
+    if (path == Caption.CaptionFilePath())
+        return Caption.save(workingScreen(), workingEffects()).ok();
+    // Any other file (a new one) is GBK.
+    return writeLpfFile(path, workingScreen(), workingEffects(), Caption.CaptionLines()).ok();
 }
 
-bool TMainForm::FillLpfRows()
+void TMainForm::fillRowsOfKind()
 {
-    const EffectSettings& e = workingEffects();
-    setCaptionRows(::FillLpfRows(CaptionLines, e.AutoPara, e.ParaLen));
-    return true;
+    Caption.layOut(Paragraphs::of(workingEffects()));
+    showCaptionRows();
 }
 
-bool TMainForm::FillTxtRows()
-{
-    const EffectSettings& e = workingEffects();
-    setCaptionRows(::FillTxtRows(CaptionLines, e.AutoPara, e.ParaLen));
-    return true;
-}
-
-bool TMainForm::FillLrcRows()
-{
-    setCaptionRows(::FillLrcRows(CaptionLines));
-    return true;
-}
-
-void TMainForm::setCaptionRows(const CaptionRows& rows)
+void TMainForm::showCaptionRows()
 {
     {
         // Emptying the list is no deselection the operator made.
@@ -241,8 +212,8 @@ void TMainForm::setCaptionRows(const CaptionRows& rows)
         ListView1->clear();
     }
     QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<int>(rows.size()));
-    for (const CaptionRow& row : rows) {
+    items.reserve(static_cast<int>(Caption.rows().size()));
+    for (const CaptionRow& row : Caption.rows()) {
         auto* item = new QTreeWidgetItem;
         fillCaptionItem(*item, row);
         items.append(item);
@@ -250,27 +221,17 @@ void TMainForm::setCaptionRows(const CaptionRows& rows)
     ListView1->addTopLevelItems(items);
 }
 
-void TMainForm::setCaptionRow(int index, const CaptionRow& row)
+void TMainForm::showCaptionRow(int index)
 {
-    if (QTreeWidgetItem* item = ListView1->topLevelItem(index))
-        fillCaptionItem(*item, row);
+    QTreeWidgetItem* item = ListView1->topLevelItem(index);
+    if (const CaptionRow* row = Caption.row(index); item && row)
+        fillCaptionItem(*item, *row);
 }
 
 CaptionRow TMainForm::captionRow(int index) const
 {
-    QTreeWidgetItem* item = ListView1->topLevelItem(index);
-    if (!item)
-        return {};
-    return {item->text(0).toInt(), item->data(0, kTextRole).toByteArray().toStdString(),
-            item->data(0, kKeyRole).toByteArray().toStdString(), item->data(0, kLineRole).toInt()};
-}
-
-CaptionRows TMainForm::captionRows() const
-{
-    CaptionRows rows;
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-        rows.push_back(captionRow(i));
-    return rows;
+    const CaptionRow* row = Caption.row(index);
+    return row ? *row : CaptionRow{};
 }
 
 void TMainForm::setCaptionColumns(CaptionKind kind)
@@ -309,7 +270,7 @@ void TMainForm::ListView1SelectItem(QTreeWidgetItem* item, bool selected)
 void TMainForm::ListView1DrawItem(QPainter& painter, QTreeWidgetItem* item, const QRect& rect, bool selected)
 {
     const int position = ListView1->indexOfTopLevelItem(item);
-    const CaptionKind kind = captionKindOf(CaptionFilePath);
+    const CaptionKind kind = Caption.kind();
     const CaptionRow row = captionRow(position);
     const Rgb band = rowBackground(selected, kind, position, row);
     painter.fillRect(rect, QColor(band.r, band.g, band.b));

@@ -11,16 +11,18 @@
 #include <QProgressBar>
 #include "render/ui/FormFont.h"
 
-void TMainForm::FormCloseQuery()
+bool TMainForm::FormCloseQuery()
 {
     if (Connected)
         MenuSentClick();
-    // Recorded times or edits must not vanish with the window.
-    settleCaptionEdits(false);
+    // Recorded times or edits must not vanish with the window: when they cannot be saved, it stays open.
+    if (!settleCaptionEdits(false))
+        return false;
     // A playlist that cannot be written has been reported; closing goes on, as it never refuses.
     askSavePlaylist("LED播放列表(*.lft)|*.lft");
     if (LedThread)
         LedThread->Terminate();
+    return true;
 }
 
 void TMainForm::FormClose()

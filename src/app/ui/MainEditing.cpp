@@ -12,6 +12,7 @@
 #include "platform/Prompts.h"
 #include "render/ui/FormFont.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -37,97 +38,73 @@ int selectedRowOrSay(TMainForm& form, const char* refusal)
     return selected;
 }
 
-// True, after naming the characters, when the open caption file's encoding cannot hold all of the texts
-// (a "?" saved in their place would be lost work): the command then changes nothing. A text the file
-// holds already is never refused.
-bool refusedCharacters(TMainForm& form, const CaptionLines& texts)
-{
-    std::string lacking;
-    for (const std::string& text : texts) {
-        const std::string notHeld = charactersNotHeld(form.CaptionEncoding, text);
-        if (!notHeld.empty() &&
-            std::find(form.CaptionLines.begin(), form.CaptionLines.end(), text) == form.CaptionLines.end())
-            lacking += notHeld;
-    }
-    if (lacking.empty())
-        return false;
-    form.Services.prompts.message("信息", "字幕文件无法保存这些字符：" + charactersGbkLacks(lacking),
-                                  PromptIcon::Information);
-    return true;
-}
-
-// Runs an edit dialog until its text can be stored: a refused text stays in the dialog, as typed, for
-// the operator to mend. Nothing when the dialog is cancelled or the edit's file or play state is gone.
-template <typename Begun>
-std::optional<CaptionLines> runEditDialog(TMainForm& form, QDialog& dialog, const Begun& begun,
-                                          const std::function<CaptionLines()>& typed)
-{
-    for (;;) {
-        if (form.Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOn())
-            return std::nullopt;
-        CaptionLines lines = typed();
-        if (!refusedCharacters(form, lines))
-            return lines;
-    }
-}
-
-CaptionLines linesOf(const QStringList& texts)
-{
-    CaptionLines lines;
-    for (const QString& text : texts)
-        lines.push_back(text.toStdString());
-    return lines;
-}
-
 // What an edit command began on. Its box or dialog lets the timers and the play keys run while the
-// operator answers: playback may start, or move on to another file. The answer then belongs to nothing
-// shown and is dropped, so an edit never lands in another file or goes to live signs.
+// operator answers; playing or stepping changes no file, so the answer is applied as long as the same
+// file is open at the same revision. Otherwise it belongs to nothing shown: it is dropped, and said.
 class EditBegun {
 public:
-    explicit EditBegun(const TMainForm& form)
-        : form_(form), path_(form.CaptionFilePath), lines_(form.CaptionLines), playState_(form.PlayState),
-          connected_(form.Connected)
+    explicit EditBegun(TMainForm& form)
+        : form_(form), path_(form.Caption.CaptionFilePath()), revision_(form.Caption.revision())
     {
     }
-    bool stillOn() const
+    bool stillOnOrSay() const
     {
-        return form_.CaptionFilePath == path_ && form_.CaptionLines == lines_ && form_.PlayState == playState_ &&
-               form_.Connected == connected_;
+        const CaptionDocument& now = form_.Caption;
+        if (now.CaptionFilePath() == path_ && now.revision() == revision_)
+            return true;
+        const std::string why = now.CaptionFilePath() == path_ ? "在对话框打开期间已被改变或重新读入" : "已经关闭";
+        form_.Services.prompts.message("信息", "修改没有执行：字幕文件 " + path_ + " " + why + "。",
+                                       PromptIcon::Information);
+        return false;
     }
 
 private:
-    const TMainForm& form_;
+    TMainForm& form_;
     std::string path_;
-    CaptionLines lines_;
-    int playState_;
-    uint8_t connected_;
+    uint64_t revision_;
 };
+
+// False, after saying why, when the edit was not done.
+template <typename T>
+bool doneOrSay(TMainForm& form, const Result<T>& done)
+{
+    if (!done)
+        form.Services.prompts.message("信息", done.error(), PromptIcon::Information);
+    return done.ok();
+}
+
+// Runs an edit dialog until its texts can be stored: a refused text stays in the dialog, as typed, for
+// the operator to mend. Nothing when the dialog is cancelled or its answer belongs to nothing shown.
+std::optional<std::vector<std::string>> runEditDialog(TMainForm& form, QDialog& dialog, const EditBegun& begun,
+                                                      const std::function<std::vector<std::string>()>& typed)
+{
+    for (;;) {
+        if (form.Services.prompts.runModal(dialog) != QDialog::Accepted || !begun.stillOnOrSay())
+            return std::nullopt;
+        std::vector<std::string> texts = typed();
+        const std::string refusal = form.Caption.refusalOf(texts);
+        if (refusal.empty())
+            return texts;
+        form.Services.prompts.message("信息", refusal, PromptIcon::Information);
+    }
+}
 
 } // namespace
 
 bool TMainForm::captionFileOpenOrSay()
 {
-    if (!CaptionFilePath.empty())
+    if (Caption.isOpen())
         return true;
     Services.prompts.message("信息", "请先选中一个字幕文件。", PromptIcon::Information);
     return false;
 }
 
-void TMainForm::fillRowsOfKind()
+void TMainForm::showEdited(std::optional<int> row)
 {
-    switch (captionKindOf(CaptionFilePath)) {
-    case CaptionKind::Lyric: FillLrcRows(); break;
-    case CaptionKind::Text: FillTxtRows(); break;
-    case CaptionKind::Project: FillLpfRows(); break;
-    }
-}
-
-void TMainForm::refillSelectingLine(std::optional<int> line)
-{
-    fillRowsOfKind();
+    showCaptionRows();
     renderBlank();
-    if (line)
-        selectCaptionRow(rowOfSourceLine(captionRows(), *line));
+    if (row)
+        selectCaptionRow(*row);
 }
 
 void TMainForm::EButtonInputClick()
@@ -136,23 +113,9 @@ void TMainForm::EButtonInputClick()
         return;
     const EditBegun begun(*this);
     std::optional<std::string> chosen = Services.prompts.openFile("打开", qtFilter(kImportFilter), {});
-    if (!chosen || !begun.stillOn())
+    if (!chosen || !begun.stillOnOrSay() || !doneOrSay(*this, Caption.importScript(*chosen)))
         return;
-    Result<std::vector<std::string>> script = readUtf8Lines(*chosen);
-    ::CaptionLines imported = script ? importScript(*script) : ::CaptionLines{};
-    // Characters the file cannot hold leave everything as it was; a script that cannot be read empties
-    // the list as any import begins.
-    if (script && refusedCharacters(*this, imported))
-        return;
-    CaptionChanged = 1;
-    setCaptionRows({});
-    if (!script) {
-        Services.prompts.message(kAppTitle, script.error(), PromptIcon::Error);
-        return;
-    }
-    CaptionLines = std::move(imported);
-    fillRowsOfKind();
-    renderBlank();
+    showEdited(std::nullopt);
     RefreshControls();
 }
 
@@ -163,22 +126,24 @@ void TMainForm::EButtonEditClick()
     TEditForm& editor = *Windows->EditForm;
     editor.RichEdit1->setFont(QFont("宋体", 12));
     QStringList lines;
-    for (const std::string& line : CaptionLines)
+    // A line the editor gives back as it showed it stays the line it was, also one whose bytes are no
+    // text (the editor shows them as U+FFFD).
+    QHash<QString, std::string> stored;
+    for (const std::string& line : Caption.CaptionLines()) {
         lines << shownText(line);
+        stored.insert(lines.back(), line);
+    }
     editor.setLines(lines);
     const EditBegun begun(*this);
-    const ::CaptionLines before = CaptionLines;
-    std::optional<::CaptionLines> typed = runEditDialog(*this, editor, begun, [&] {
-        // Unchanged text keeps the lines as they were.
-        const QStringList edited = editor.lines();
-        return edited == lines ? before : linesOf(edited);
+    const std::optional<std::vector<std::string>> edited = runEditDialog(*this, editor, begun, [&] {
+        std::vector<std::string> texts;
+        for (const QString& line : editor.lines())
+            texts.push_back(stored.value(line, line.toStdString()));
+        return texts;
     });
-    if (!typed)
+    if (!edited || !doneOrSay(*this, Caption.replaceText(*edited)))
         return;
-    CaptionLines = std::move(*typed);
-    fillRowsOfKind();
-    CaptionChanged = 1;
-    renderBlank();
+    showEdited(std::nullopt);
     RefreshControls();
 }
 
@@ -186,9 +151,9 @@ void TMainForm::EButtonInsertClick()
 {
     if (!captionFileOpenOrSay())
         return;
-    const int selected = selectedCaptionIndex();
-    if (ListView1->topLevelItemCount() > 0 && selected < 0) {
-        Services.prompts.message("信息", "请选择一条字幕再进行插入。", PromptIcon::Information);
+    const char* refusal = "请选择一条字幕再进行插入。";
+    if (ListView1->topLevelItemCount() > 0 && selectedCaptionIndex() < 0) {
+        Services.prompts.message("信息", refusal, PromptIcon::Information);
         return;
     }
     TCaptionForm& dialog = *Windows->CaptionForm;
@@ -196,12 +161,19 @@ void TMainForm::EButtonInsertClick()
     dialog.Edit1->clear();
     dialog.Edit2->hide(); // insert takes no time tag
     const EditBegun begun(*this);
-    const std::optional<::CaptionLines> text =
-        runEditDialog(*this, dialog, begun, [&] { return linesOf({dialog.Edit1->text()}); });
-    if (!text)
+    const std::optional<std::vector<std::string>> typed =
+        runEditDialog(*this, dialog, begun, [&] { return std::vector<std::string>{dialog.Edit1->text().toStdString()}; });
+    if (!typed)
         return;
-    CaptionChanged = 1;
-    refillSelectingLine(insertSourceLine(CaptionLines, captionRows(), selected, text->front()));
+    // The keys step the list while the dialog is open: the line goes in front of the row selected now.
+    const int target = selectedCaptionIndex();
+    if (ListView1->topLevelItemCount() > 0 && target < 0) {
+        Services.prompts.message("信息", refusal, PromptIcon::Information);
+        return;
+    }
+    Result<std::optional<int>> inserted = Caption.insert(target, typed->front());
+    if (doneOrSay(*this, inserted))
+        showEdited(*inserted);
 }
 
 void TMainForm::EButtonModifyClick()
@@ -211,38 +183,38 @@ void TMainForm::EButtonModifyClick()
         return;
     TCaptionForm& dialog = *Windows->CaptionForm;
     dialog.setWindowTitle("修改字幕");
-    CaptionRow row = captionRow(selected);
-    const EditBegun begun(*this);
-    if (captionKindOf(CaptionFilePath) == CaptionKind::Lyric) {
+    const CaptionRow row = captionRow(selected);
+    const bool lyric = Caption.kind() == CaptionKind::Lyric;
+    if (lyric) {
         dialog.Edit1->setText(shownText(row.text));
         dialog.Edit2->setText(shownText(row.key));
         dialog.Edit2->show();
-        const std::optional<::CaptionLines> line = runEditDialog(
-            *this, dialog, begun, [&] { return linesOf({dialog.Edit2->text() + dialog.Edit1->text()}); });
-        if (!line)
+    } else {
+        if (row.line < 0 || row.line >= static_cast<int>(Caption.CaptionLines().size()))
             return;
-        CaptionChanged = 1;
-        CaptionRows rows = captionRows();
-        // The row stays selected; one that no longer gives a row goes, with the selection.
-        if (replaceLyricLine(CaptionLines, rows, selected, line->front()))
-            setCaptionRow(selected, rows[selected]);
-        else
-            setCaptionRows(rows);
-        renderBlank();
-        return;
+        dialog.Edit1->setText(shownText(Caption.CaptionLines()[static_cast<size_t>(row.line)]));
+        dialog.Edit2->hide();
     }
-    const int k = row.line;
-    if (k < 0 || k >= static_cast<int>(CaptionLines.size()))
+    const EditBegun begun(*this);
+    std::string text;
+    const bool typed = runEditDialog(*this, dialog, begun, [&] {
+                           text = dialog.Edit1->text().toStdString();
+                           return std::vector<std::string>{(lyric ? dialog.Edit2->text().toStdString() : "") + text};
+                       }).has_value();
+    if (!typed)
         return;
-    dialog.Edit1->setText(shownText(CaptionLines[k]));
-    dialog.Edit2->hide();
-    const std::optional<::CaptionLines> text =
-        runEditDialog(*this, dialog, begun, [&] { return linesOf({dialog.Edit1->text()}); });
-    if (!text)
+    Result<std::optional<int>> modified =
+        Caption.modify(selected, text, lyric ? dialog.Edit2->text().toStdString() : std::string());
+    if (!doneOrSay(*this, modified))
         return;
-    CaptionChanged = 1;
-    CaptionLines[k] = text->front();
-    refillSelectingLine(k);
+    if (!lyric)
+        return showEdited(*modified);
+    // The lyric row stays selected; one that no longer gives a row goes, with the selection.
+    if (*modified)
+        showCaptionRow(selected);
+    else
+        showCaptionRows();
+    renderBlank();
 }
 
 void TMainForm::EButtonDeleteClick()
@@ -253,12 +225,11 @@ void TMainForm::EButtonDeleteClick()
     const EditBegun begun(*this);
     if (Services.prompts.message("提示", "您确定要删除这条字幕吗?", PromptIcon::Question, PromptButtons::YesNo) !=
             PromptAnswer::Yes ||
-        !begun.stillOn())
+        !begun.stillOnOrSay())
         return;
-    CaptionChanged = 1;
-    const std::optional<int> next = deleteSourceLine(CaptionLines, captionRow(selected).line);
-    // A lyric delete leaves no row selected.
-    refillSelectingLine(captionKindOf(CaptionFilePath) == CaptionKind::Lyric ? std::nullopt : next);
+    Result<std::optional<int>> removed = Caption.remove(selected);
+    if (doneOrSay(*this, removed))
+        showEdited(*removed);
 }
 
 void TMainForm::EButtonSaveClick()
@@ -269,22 +240,16 @@ void TMainForm::EButtonSaveClick()
 
 bool TMainForm::saveCaptionEdits()
 {
-    bool changed = CaptionChanged != 0;
-    const Status saved = saveCaptionFile(CaptionFilePath, Windows->ParamForm->Settings, Windows->FontForm->Effects,
-                                         CaptionLines, changed, CaptionEncoding);
-    CaptionChanged = changed;
-    if (!saved)
-        Services.prompts.message("信息", saved.error(), PromptIcon::Information);
-    return saved.ok();
+    return doneOrSay(*this, Caption.save(Windows->ParamForm->Settings, Windows->FontForm->Effects));
 }
 
 void TMainForm::EButtonRecordStartClick()
 {
     if (Connected)
         MenuSentClick();
-    if (CaptionFilePath.empty() || AudioFilePath.empty() || !fileExists(AudioFilePath))
+    if (!Caption.isOpen() || AudioFilePath.empty() || !fileExists(AudioFilePath))
         return;
-    if (captionKindOf(CaptionFilePath) != CaptionKind::Lyric) {
+    if (Caption.kind() != CaptionKind::Lyric) {
         Services.prompts.message("信息", "只有歌词文件才能录制播放时间。", PromptIcon::Information);
         return;
     }
@@ -312,44 +277,36 @@ void TMainForm::EButtonRecordStopClick()
 
 void TMainForm::stampRecordedTime(int row)
 {
-    if (PlayState != 4 || row < 0 || row >= ListView1->topLevelItemCount())
+    if (PlayState != 4 || !Caption.row(row))
         return;
     AudioLib& audio = Services.audio;
     const auto seconds = static_cast<int64_t>(audio.bytesToSeconds(AudioStream, audio.position(AudioStream)));
-    CaptionRows rows = captionRows();
-    // A stamped line always gives a row, so the row is rebuilt in place and keeps the selection.
-    if (!replaceLyricLine(CaptionLines, rows, row, recordingStamp(seconds) + rows[row].text))
-        return;
-    setCaptionRow(row, rows[row]);
-    CaptionChanged = 1;
+    // A stamped line always gives a row, so the row is shown again in place and keeps the selection.
+    if (Caption.stamp(row, recordingStamp(seconds)))
+        showCaptionRow(row);
 }
 
 void TMainForm::ListView1Click() { stampRecordedTime(selectedCaptionIndex()); }
 
 bool TMainForm::settleCaptionEdits(bool reloadOnNo)
 {
-    if (!CaptionChanged || CaptionFilePath.empty())
+    if (!Caption.CaptionChanged() || !Caption.isOpen())
         return true;
     if (Services.prompts.message("询问", kSaveQuestion, PromptIcon::Question, PromptButtons::YesNo) ==
-        PromptAnswer::Yes) {
-        if (!saveCaptionEdits())
-            return false;
-    } else if (reloadOnNo) {
-        switch (captionKindOf(CaptionFilePath)) {
-        // A lyric or text file that cannot be read again keeps the edits pending.
-        case CaptionKind::Lyric:
-            if (!LoadLrcFile(CaptionFilePath))
-                return false;
-            break;
-        case CaptionKind::Text:
-            if (!LoadTxtFile(CaptionFilePath))
-                return false;
-            break;
-        case CaptionKind::Project: LoadLpfFile(CaptionFilePath); break;
-        }
+        PromptAnswer::Yes)
+        return saveCaptionEdits();
+    if (!reloadOnNo) {
+        Caption.forgetChanges();
+        return true;
     }
-    CaptionChanged = 0;
-    return true;
+    // A file that cannot be read again keeps the edits pending.
+    const std::string path = Caption.CaptionFilePath();
+    switch (Caption.kind()) {
+    case CaptionKind::Lyric: return LoadLrcFile(path);
+    case CaptionKind::Text: return LoadTxtFile(path);
+    case CaptionKind::Project: return LoadLpfFile(path);
+    }
+    return false;
 }
 
 void TMainForm::TabSheet1Show()

@@ -164,19 +164,14 @@ void TMainForm::gaib_text()
     for (int i = 0; i < 3; ++i)
         dialog.ColorBoxColor[i]->setCurrentIndex(dialog.Effects.Screen[i].Color - 1);
 
-    const bool fileThere = !CaptionFilePath.empty() && fileExists(CaptionFilePath);
-    const std::string ext = fileThere ? lowerExtension(CaptionFilePath) : std::string();
+    const std::string& path = Caption.CaptionFilePath();
+    const bool fileThere = !path.empty() && fileExists(path);
+    const std::string ext = fileThere ? lowerExtension(path) : std::string();
     if (ext != ".lpf")
         DefaultEffectSettings = dialog.Effects;
-    if (ext == ".lrc") {
-        FillLrcRows();
-    } else if (ext == ".txt") {
-        FillTxtRows();
-    } else {
-        FillLpfRows();
-        // A caption file that has vanished is not written again: its path may name a lyric or text file.
-        if (fileThere)
-            SaveLpfFile(CaptionFilePath);
-    }
+    fillRowsOfKind();
+    // A caption file that has vanished is not written again: its path may name a lyric or text file.
+    if (fileThere && Caption.kind() == CaptionKind::Project)
+        saveCaptionEdits();
     renderBlank();
 }

@@ -167,21 +167,14 @@ void TMainForm::applyTakenParams()
     OfflineMode = 1;
     RefreshControls();
 
-    const std::string ext =
-        !CaptionFilePath.empty() && fileExists(CaptionFilePath) ? lowerExtension(CaptionFilePath) : std::string();
+    const std::string& path = Caption.CaptionFilePath();
+    const std::string ext = !path.empty() && fileExists(path) ? lowerExtension(path) : std::string();
     // An open project file keeps the settings itself; the defaults stay as they were.
     if (ext != ".lpf")
         DefaultScreenSettings = working;
-    ListView1->clear();
-    if (ext == ".lrc")
-        FillLrcRows();
-    else if (ext == ".txt")
-        FillTxtRows();
-    else {
-        FillLpfRows();
-        if (ext == ".lpf")
-            SaveLpfFile(CaptionFilePath);
-    }
+    fillRowsOfKind();
+    if (ext == ".lpf")
+        saveCaptionEdits();
     renderBlank();
     setStatusText(2, Connected == 1 ? "发送设置命令完毕" : kNotConnected);
 }

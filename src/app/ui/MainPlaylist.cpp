@@ -166,7 +166,6 @@ void TMainForm::resetPlaylist()
         QSignalBlocker block(ListViewFileList->selectionModel());
         ListViewFileList->clear();
     }
-    CaptionChanged = 0;
     unloadEntry();
 }
 
@@ -260,13 +259,21 @@ void TMainForm::CButtonDelClick()
     const int index = selectedEntryIndex();
     if (index < 0)
         return;
+    // The selected entry is the loaded one: its file is left through the save question and unloaded
+    // with it, so no other entry is highlighted over its rows.
+    if (!mayLeaveEntry())
+        return;
+    if (Services.audio.state(AudioStream) != kAudioStopped)
+        CButtonStopClick();
     {
-        // The loaded file stays loaded; removing its entry is no new selection.
         QSignalBlocker block(ListViewFileList->selectionModel());
         delete ListViewFileList->takeTopLevelItem(index);
+        ListViewFileList->selectionModel()->clear();
     }
     PlaylistFiles.erase(PlaylistFiles.begin() + index);
     PlaylistChanged = 1;
+    unloadEntry();
+    renderBlank();
     RefreshControls();
 }
 
@@ -274,9 +281,6 @@ void TMainForm::CButtonNewClick()
 {
     if (Connected)
         MenuSentClick();
-    // The new file replaces the open one; its edits are settled first.
-    if (!settleCaptionEdits(false))
-        return;
     const int selected = selectedEntryIndex();
     std::optional<PlaylistItem> item;
     if (selected >= 0)
@@ -289,13 +293,18 @@ void TMainForm::CButtonNewClick()
         return;
 
     if (dialog.ForCurrentMp3 && dialog.RadioButton1->isChecked()) {
+        // The MP3's entry stays loaded; its captions become the new, empty lyric file.
+        if (!settleCaptionEdits(false))
+            return;
         const std::string lyric = newLyricPathFor(PlaylistFiles[selected]);
-        if (Status made = createEmptyFile(lyric); !made) {
+        Result<CaptionDocument> made = CaptionDocument::create(lyric, workingScreen(), workingEffects());
+        if (!made) {
             Services.prompts.message(kAppTitle, made.error(), PromptIcon::Error);
             return;
         }
         setEntryImage(ListViewFileList->topLevelItem(selected), 1, kImageCaptions);
-        CaptionFilePath = lyric;
+        Caption = std::move(made.value());
+        showCaptionRows();
         PageControl1->setCurrentIndex(1);
         RefreshControls();
         return;
@@ -316,33 +325,28 @@ void TMainForm::CButtonNewClick()
         Services.prompts.message("信息", *refusal, PromptIcon::Information);
         return;
     }
-    if (std::string_view(choice.extension) == ".lpf") {
-        CaptionLines.clear();
-        if (!SaveLpfFile(path)) {
-            Services.prompts.message(kAppTitle, "无法写入文件 " + path, PromptIcon::Error);
-            return;
-        }
-    } else if (Status made = createEmptyFile(path); !made) {
+    // The open file stays as it is until the new one exists; selecting its entry then leaves the open
+    // file through the save question, and a save that fails keeps it open.
+    const Result<CaptionDocument> made = CaptionDocument::create(path, workingScreen(), workingEffects());
+    if (!made) {
         Services.prompts.message(kAppTitle, made.error(), PromptIcon::Error);
         return;
     }
     PlaylistFiles.push_back(path);
     PlaylistChanged = 1;
     appendEntryItem(path);
-    selectEntry(static_cast<int>(PlaylistFiles.size()) - 1);
-    CaptionFilePath = path;
-    PageControl1->setCurrentIndex(1);
+    const int added = static_cast<int>(PlaylistFiles.size()) - 1;
+    selectEntry(added);
+    if (selectedEntryIndex() == added)
+        PageControl1->setCurrentIndex(1);
     RefreshControls();
 }
 
 void TMainForm::unloadEntry()
 {
     // Edits belong to the file they were made in; they never move to the next one.
-    CaptionChanged = 0;
-    setCaptionRows({});
-    CaptionFilePath.clear();
-    CaptionEncoding = {};
-    CaptionLines.clear();
+    Caption = {};
+    showCaptionRows();
     PlayState = 0;
     AudioLengthBytes = 0;
     AudioLengthSecs = 0;
@@ -360,11 +364,10 @@ void TMainForm::ListViewFileListSelectItem(QTreeWidgetItem* item, bool selected)
         const EntryLoad load = planEntryLoad(PlaylistFiles[index]);
         setCaptionColumns(load.columns);
         if (!load.captionPath.empty()) {
-            CaptionFilePath = load.captionPath;
-            switch (captionKindOf(CaptionFilePath)) {
-            case CaptionKind::Lyric: LoadLrcFile(CaptionFilePath); break;
-            case CaptionKind::Text: LoadTxtFile(CaptionFilePath); break;
-            case CaptionKind::Project: LoadLpfFile(CaptionFilePath); break;
+            switch (captionKindOf(load.captionPath)) {
+            case CaptionKind::Lyric: LoadLrcFile(load.captionPath); break;
+            case CaptionKind::Text: LoadTxtFile(load.captionPath); break;
+            case CaptionKind::Project: LoadLpfFile(load.captionPath); break;
             }
             PlayState = 1;
             RefreshControls();
@@ -405,7 +408,8 @@ void TMainForm::moveEntry(bool up)
     playlist.reset(PlaylistFiles);
     const int index = selectedEntryIndex();
     std::optional<int> target = up ? playlist.moveUp(index, PlayState) : playlist.moveDown(index, PlayState);
-    if (!target)
+    // The moved entry is loaded again; pending edits are settled while it is still highlighted.
+    if (!target || !mayLeaveEntry())
         return;
     PlaylistFiles = playlist.files();
     rebuildEntryItems();

@@ -184,7 +184,7 @@ TEST_F(CaptionList, TabWhilePlayingMovesToTheNextEntryOnceAndWrapsAround)
     auto* label = new QLabel("x", &window);
     sendKey(label, Qt::Key_Tab);
     EXPECT_EQ(form->selectedEntryIndex(), 0);
-    EXPECT_EQ(form->CaptionFilePath, app.home().string() + "/a.txt");
+    EXPECT_EQ(form->Caption.CaptionFilePath(), app.home().string() + "/a.txt");
     form->PlayState = 2;
     sendKey(label, Qt::Key_Tab);
     EXPECT_EQ(form->selectedEntryIndex(), 1);
@@ -263,7 +263,7 @@ TEST_F(CaptionList, ProjectFileSetsColoursPreviewsAndRows)
                                                "ScreenStyle3=0", "[FontEffect]", "Color1=2", "Color3=2",
                                                "[Content]", "第一幕", "第二幕"});
     add(path);
-    EXPECT_EQ(form->CaptionFilePath, path);
+    EXPECT_EQ(form->Caption.CaptionFilePath(), path);
     EXPECT_EQ(captionRowCount(), 2);
     EXPECT_EQ(rowText(1), "第二幕");
     EXPECT_EQ(form->selectedCaptionIndex(), 0);

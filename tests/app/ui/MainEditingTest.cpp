@@ -7,7 +7,11 @@
 #include "captions/ui/FormCaption.h"
 #include "captions/ui/FormEdit.h"
 
+#include <gmock/gmock.h>
+
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -15,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -34,10 +39,10 @@ protected:
     void load(const std::string& name, const std::vector<std::string>& lines)
     {
         add(file(name, lines));
-        ASSERT_EQ(form->CaptionFilePath, home() + name);
+        ASSERT_EQ(form->Caption.CaptionFilePath(), home() + name);
     }
     void select(int row) { form->ListView1->setCurrentItem(form->ListView1->topLevelItem(row)); }
-    std::vector<std::string> lines() { return form->CaptionLines; }
+    std::vector<std::string> lines() { return form->Caption.CaptionLines(); }
     std::vector<std::string> rowTexts()
     {
         std::vector<std::string> texts;
@@ -100,7 +105,7 @@ TEST_F(CaptionEditing, CommandsRefuseWithoutAFileOrASelection)
         (form->*c.command)();
         EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{c.refusal});
     }
-    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
     EXPECT_EQ(lines(), (std::vector<std::string>{"a", "b"}));
 }
 
@@ -115,7 +120,7 @@ TEST_F(CaptionEditing, CancelLeavesEverythingAsItWas)
         (form->*c)();
     app.prompts.fileAnswers = {std::nullopt};
     form->EButtonInputClick();
-    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
     EXPECT_EQ(lines(), (std::vector<std::string>{"[00:01.00]one", "[00:02.00]two"}));
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(form->selectedCaptionIndex(), 1);
@@ -141,7 +146,7 @@ TEST_F(CaptionEditing, ProjectAndTextEditsWorkOnWholeSourceLines)
     form->EButtonModifyClick();
     EXPECT_EQ(lines(), (std::vector<std::string>{"ab", "xy", "cd"}));
     EXPECT_EQ(form->selectedCaptionIndex(), 1);
-    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 
     answerCaption("新的", {}, "插入字幕");
     form->EButtonInsertClick();
@@ -170,7 +175,7 @@ TEST_F(CaptionEditing, DeletingTheOnlyProjectLineLeavesNothingSelected)
     ASSERT_EQ(rowTexts(), std::vector<std::string>{"only"});
     form->EButtonDeleteClick();
     EXPECT_EQ(captionRowCount(), 0);
-    EXPECT_TRUE(form->CaptionLines.empty());
+    EXPECT_TRUE(form->Caption.CaptionLines().empty());
     EXPECT_EQ(form->selectedCaptionIndex(), -1);
 
     // Into the empty list a caption is appended.
@@ -211,8 +216,8 @@ TEST_F(CaptionEditing, LyricEditsChangeTheRowAndItsLine)
     EXPECT_EQ(form->selectedCaptionIndex(), 2);
 
     form->EButtonSaveClick();
-    EXPECT_EQ(form->CaptionChanged, 0);
-    EXPECT_EQ(fileLines(form->CaptionFilePath),
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
+    EXPECT_EQ(fileLines(form->Caption.CaptionFilePath()),
               (std::vector<std::string>{"[00:01.00]one", "[00:02.00]two", "new", "[00:10.00]Hello", "[00:05.00]five"}));
 }
 
@@ -237,17 +242,22 @@ TEST_F(CaptionEditing, ImportReplacesTheLinesOfAProjectAndKeepsItsSettings)
     EXPECT_EQ(app.prompts.records.front().text, "文本文件(*.txt);;所有文件(*.*) (*)");
     EXPECT_EQ(lines(), (std::vector<std::string>{"第一幕  开场", "", "尾声"}));
     EXPECT_EQ(rowTexts(), lines());
-    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
     EXPECT_EQ(form->Windows->FontForm->Effects.Align, 3);
 
-    // An unreadable script is reported; the lines stay for the next rebuild.
-    form->CaptionChanged = 0;
-    app.prompts.fileAnswers = {home() + "missing.txt"};
-    form->EButtonInputClick();
-    EXPECT_EQ(app.prompts.records.back().kind, "message");
-    EXPECT_EQ(captionRowCount(), 0);
-    EXPECT_EQ(form->CaptionChanged, 1);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"第一幕  开场", "", "尾声"}));
+    // A script that cannot be read is reported by name and changes nothing: the list still shows the
+    // lines, which a save writes.
+    ASSERT_TRUE(form->saveCaptionEdits());
+    const std::string shown = home() + "missing.txt", folder = home() + "folder.txt";
+    std::filesystem::create_directories(folder);
+    for (const std::string& unreadable : {shown, folder}) {
+        app.prompts.fileAnswers = {unreadable};
+        form->EButtonInputClick();
+        EXPECT_THAT(lastMessage(), ::testing::HasSubstr("无法读取 " + unreadable));
+        EXPECT_EQ(form->Caption.CaptionChanged(), 0);
+        EXPECT_EQ(lines(), (std::vector<std::string>{"第一幕  开场", "", "尾声"}));
+        EXPECT_EQ(rowTexts(), lines());
+    }
 }
 
 TEST_F(CaptionEditing, FullTextEditReplacesEveryLine)
@@ -267,7 +277,7 @@ TEST_F(CaptionEditing, FullTextEditReplacesEveryLine)
     form->EButtonEditClick();
     EXPECT_EQ(lines(), (std::vector<std::string>{"[ti:Song]", "[00:01.00]eins", "[00:04.00]vier"}));
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{"eins", "vier"}));
-    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 
     // The header line gives no row, so row 1 still edits the line that shows it.
     select(1);
@@ -286,9 +296,9 @@ TEST_F(CaptionEditing, FullTextEditWithoutAChangeLeavesTheLinesAsTheyWere)
     };
     load("show.txt", {"x"});
     for (const CaptionLines& c : cases) {
-        form->CaptionLines = c;
+        form->Caption = CaptionDocument(form->Caption.CaptionFilePath(), c);
         form->EButtonEditClick();
-        EXPECT_EQ(form->CaptionLines, c) << ::testing::PrintToString(c);
+        EXPECT_EQ(form->Caption.CaptionLines(), c) << ::testing::PrintToString(c);
         EXPECT_EQ(captionRowCount(), int(c.size()));
     }
 }
@@ -328,22 +338,24 @@ TEST_F(CaptionEditing, SaveWritesByKindAndReportsAFailedWrite)
         SCOPED_TRACE(c.name);
         load(c.name, std::string(c.name).ends_with(".lpf") ? std::vector<std::string>{"[Content]", " a", ""}
                                                          : std::vector<std::string>{" a", "[00:02.00]b"});
-        form->CaptionChanged = 1;
-        const std::string path = form->CaptionFilePath;
-        form->CaptionFilePath = home() + "no/such/" + c.name;
+        select(0);
+        form->EButtonDeleteClick();
+        const std::string path = form->Caption.CaptionFilePath();
+        std::filesystem::remove(path);
+        std::filesystem::create_directories(path + "/taken"); // a folder in the file's place
         app.prompts.records.clear();
         form->EButtonSaveClick();
         EXPECT_EQ(app.prompts.records.size(), 1u);
-        EXPECT_EQ(form->CaptionChanged, 1);
+        EXPECT_THAT(lastMessage(), ::testing::HasSubstr("无法写入 " + path));
+        EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 
-        form->CaptionFilePath = path;
-        std::filesystem::remove(path);
+        std::filesystem::remove_all(path);
         form->EButtonSaveClick();
-        EXPECT_EQ(form->CaptionChanged, 0);
+        EXPECT_EQ(form->Caption.CaptionChanged(), 0);
         CaptionLines reread = std::string(c.name).ends_with(".lpf") ? readLpfFile(path)->lines
                               : std::string(c.name).ends_with(".lrc") ? readLrcFile(path).value()
                                                                      : readTxtFile(path).value();
-        EXPECT_EQ(reread, form->CaptionLines);
+        EXPECT_EQ(reread, form->Caption.CaptionLines());
     }
 }
 
@@ -406,7 +418,7 @@ TEST_F(CaptionEditing, EveryEditChangesTheLineItsRowShows)
                 };
                 const CaptionRows shown = form->captionRows();
                 form->EButtonSaveClick();
-                const std::string path = form->CaptionFilePath;
+                const std::string path = form->Caption.CaptionFilePath();
                 EXPECT_EQ(seen(lyric ? FillLrcRows(readLrcFile(path).value())
                                      : FillTxtRows(readTxtFile(path).value(), 0, 2)),
                           seen(shown));
@@ -527,9 +539,10 @@ TEST_F(CaptionEditing, TextAGbkFileCannotHoldIsRefusedNamingTheCharactersAndStay
         typeOnce(c.typed);
         app.prompts.records.clear();
         (form->*c.command)();
-        EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{std::string("字幕文件无法保存这些字符：") + c.named});
+        EXPECT_EQ(app.prompts.messageTexts(),
+                  std::vector<std::string>{"字幕文件 " + home() + "show.txt 无法保存这些字符：" + c.named});
         EXPECT_EQ(lines(), std::vector<std::string>{"a"});
-        EXPECT_EQ(form->CaptionChanged, 0);
+        EXPECT_EQ(form->Caption.CaptionChanged(), 0);
     }
 
     // A UTF-8 script of characters GBK lacks is refused the same way, before the list changes.
@@ -537,10 +550,11 @@ TEST_F(CaptionEditing, TextAGbkFileCannotHoldIsRefusedNamingTheCharactersAndStay
     app.prompts.fileAnswers = {home() + "script.txt"};
     app.prompts.records.clear();
     form->EButtonInputClick();
-    EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{"字幕文件无法保存这些字符：한글"});
+    EXPECT_EQ(app.prompts.messageTexts(),
+              std::vector<std::string>{"剧本未导入。字幕文件 " + home() + "show.txt 无法保存这些字符：한글"});
     EXPECT_EQ(lines(), std::vector<std::string>{"a"});
     EXPECT_EQ(rowTexts(), std::vector<std::string>{"a"});
-    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
 
     // A UTF-8 file holds them and saves them as typed.
     const std::string path = home() + "notes.txt";
@@ -590,7 +604,7 @@ TEST_F(TimeRecording, StepsAndClicksStampThePlayTime)
     form->StepCaption(1);
     EXPECT_EQ(form->captionRow(1).key, "[01:05.00]");
     EXPECT_EQ(lines()[1], "[01:05.00]two");
-    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 
     playTo(70);
     select(0);
@@ -611,7 +625,7 @@ TEST_F(TimeRecording, StepsAndClicksStampThePlayTime)
     EXPECT_EQ(form->captionRow(2).key, "");
 
     form->EButtonSaveClick();
-    const CaptionRows reread = FillLrcRows(readLrcFile(form->CaptionFilePath).value());
+    const CaptionRows reread = FillLrcRows(readLrcFile(form->Caption.CaptionFilePath()).value());
     EXPECT_EQ(reread[0].key, "[01:10.00]");
     EXPECT_EQ(reread[1].key, "[01:05.00]");
 }
@@ -649,12 +663,12 @@ TEST_F(TimeRecording, TheEndOfTheAudioAndClosingTheWindowEndTheRecording)
 TEST_F(CaptionEditing, LeavingTheEditPageSavesOrThrowsAwayTheEdits)
 {
     load("show.txt", {"a", "b"});
-    const std::string path = form->CaptionFilePath;
+    const std::string path = form->Caption.CaptionFilePath();
     showPage(1);
     auto edit = [&] {
         select(0);
         form->EButtonDeleteClick();
-        ASSERT_EQ(form->CaptionChanged, 1);
+        ASSERT_EQ(form->Caption.CaptionChanged(), 1);
     };
 
     edit();
@@ -665,22 +679,23 @@ TEST_F(CaptionEditing, LeavingTheEditPageSavesOrThrowsAwayTheEdits)
     EXPECT_EQ(app.prompts.records.back().title, "询问");
     EXPECT_EQ(lines(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(rowTexts(), lines());
-    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
 
     showPage(1);
     edit();
     showPage(0); // yes
     EXPECT_EQ(fileLines(path), std::vector<std::string>{"b"});
-    EXPECT_EQ(form->CaptionChanged, 0);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
 
     // A failed write is reported and the edits stay pending.
     showPage(1);
-    form->CaptionChanged = 1;
-    form->CaptionFilePath = home() + "no/such/show.txt";
+    edit();
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/taken"); // a folder in the file's place
     app.prompts.records.clear();
     showPage(0);
     EXPECT_EQ(app.prompts.records.size(), 2u);
-    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 
     // So does a text file that can no longer be read back when the edits are thrown away.
     showPage(1);
@@ -688,10 +703,11 @@ TEST_F(CaptionEditing, LeavingTheEditPageSavesOrThrowsAwayTheEdits)
     app.prompts.messageAnswers = {PromptAnswer::No};
     showPage(0);
     EXPECT_EQ(app.prompts.records.size(), 2u);
-    EXPECT_EQ(form->CaptionChanged, 1);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 
     // Unchanged: no question.
-    form->CaptionChanged = 0;
+    std::filesystem::remove_all(path);
+    ASSERT_TRUE(form->saveCaptionEdits());
     showPage(1);
     app.prompts.records.clear();
     showPage(0);
@@ -718,11 +734,11 @@ TEST_F(CaptionEditing, PendingEditsAreSettledOnEveryWayOutOfTheirFile)
             add(b);
             form->PlaylistChanged = 0;
             form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(0));
-            ASSERT_EQ(form->CaptionFilePath, a);
+            ASSERT_EQ(form->Caption.CaptionFilePath(), a);
             showPage(1);
             select(0);
             form->EButtonDeleteClick();
-            ASSERT_EQ(form->CaptionChanged, 1);
+            ASSERT_EQ(form->Caption.CaptionChanged(), 1);
             if (way == Way::Tab || way == Way::PlayModeNext) {
                 form->CButtonPlayClick(); // F1 works from the edit page
                 ASSERT_EQ(form->PlayState, 2);
@@ -753,10 +769,10 @@ TEST_F(CaptionEditing, PendingEditsAreSettledOnEveryWayOutOfTheirFile)
             EXPECT_EQ(readBytes(b), bStored);
             EXPECT_EQ(readBytes(list), listStored);
             if (way != Way::Close && way != Way::New) {
-                EXPECT_EQ(form->CaptionFilePath, b);
+                EXPECT_EQ(form->Caption.CaptionFilePath(), b);
                 EXPECT_EQ(rowTexts(), std::vector<std::string>{"b1"});
             }
-            EXPECT_EQ(form->CaptionChanged, 0);
+            EXPECT_EQ(form->Caption.CaptionChanged(), 0);
             form->CButtonStopClick();
         }
 }
@@ -772,13 +788,48 @@ TEST_F(CaptionEditing, EditsWhoseSaveFailsKeepTheirFileOpen)
     // A folder in the file's place: the save cannot replace it.
     std::filesystem::remove(a);
     std::filesystem::create_directories(a + "/taken");
-    app.prompts.messageAnswers = {PromptAnswer::Yes};
-    form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
-    EXPECT_EQ(form->selectedEntryIndex(), 0);
-    EXPECT_EQ(form->CaptionFilePath, a);
-    EXPECT_EQ(form->CaptionChanged, 1);
-    EXPECT_EQ(rowTexts(), std::vector<std::string>{"a2"});
-    EXPECT_EQ(readBytes(b), "b1\r\n");
+    form->show();
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"another entry", [&] { form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1)); }},
+        {"remove", [&] { form->CButtonDelClick(); }},
+        {"move down", [&] { form->MPopDownClick(); }},
+        {"new caption file",
+         [&] {
+             app.prompts.modalScript = [](QDialog& d) {
+                 d.findChild<QRadioButton*>("RadioButtonType1")->setChecked(true);
+                 return int(QDialog::Accepted);
+             };
+             app.prompts.fileAnswers = {home() + "new.txt"};
+             form->CButtonNewClick();
+             app.prompts.modalScript = {};
+             EXPECT_EQ(form->PlaylistFiles.size(), 3u) << "the new file gets its entry, not the selection";
+             EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+         }},
+        {"退出", [&] { form->MenuExit->trigger(); }},
+        {"the close box",
+         [&] {
+             QCloseEvent close;
+             QApplication::sendEvent(form, &close);
+             EXPECT_FALSE(close.isAccepted());
+         }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        app.prompts.records.clear();
+        app.prompts.messageAnswers = {PromptAnswer::Yes};
+        leave();
+        EXPECT_THAT(lastMessage(), ::testing::HasSubstr("无法写入 " + a));
+        EXPECT_TRUE(form->isVisible());
+        ASSERT_GE(form->PlaylistFiles.size(), 2u);
+        EXPECT_EQ(form->PlaylistFiles[0], a);
+        EXPECT_EQ(form->PlaylistFiles[1], b);
+        EXPECT_EQ(form->selectedEntryIndex(), 0);
+        EXPECT_EQ(form->Caption.CaptionFilePath(), a);
+        EXPECT_EQ(form->Caption.CaptionChanged(), 1);
+        EXPECT_EQ(rowTexts(), std::vector<std::string>{"a2"});
+        EXPECT_EQ(readBytes(b), "b1\r\n");
+    }
+    EXPECT_FALSE(form->LedThread->Terminated());
 }
 
 TEST_F(CaptionEditing, TheFileGapDoesNotPlayBehindTheEditPage)
@@ -803,9 +854,10 @@ TEST_F(CaptionEditing, TheFileGapDoesNotPlayBehindTheEditPage)
     EXPECT_EQ(form->Connected, 0) << "the link stays closed, so no frame goes to the signs";
 }
 
-// F1 plays from the edit page, and the timers go on while an edit command waits for its answer: the
-// answer then belongs to no file shown and changes nothing.
-TEST_F(CaptionEditing, AnAnswerGivenAfterPlaybackMovedOnChangesNothing)
+// F1 plays from the edit page, and the timers go on while an edit command waits for its answer. Playing
+// changes no file, so the answer is applied; when its file was left or read again meanwhile, the answer
+// belongs to nothing shown: it changes nothing, and the operator is told.
+TEST_F(CaptionEditing, AnAnswerIsAppliedWhilePlaybackRunsAndToldWhenItsFileWasLeft)
 {
     const std::string a = file("a.txt", {"a1"}), b = file("b.txt", {"b1"});
     const std::string script = file("script.txt", {"s1"});
@@ -817,40 +869,82 @@ TEST_F(CaptionEditing, AnAnswerGivenAfterPlaybackMovedOnChangesNothing)
     const struct {
         const char* name;
         std::function<void()> meanwhile;
-        std::vector<std::string> shown; // the rows once the answer is given
+        const char* told; // the reason the answer was not applied; nothing when it was
     } events[] = {
+        {"the show started", [&] { form->CButtonPlayClick(); }, nullptr},
         {"the list went on to the next file",
          [&] {
              form->CButtonPlayClick();
              form->TimerAutoPlayTimer(); // a's last caption: b is loaded
          },
-         {"b1"}},
-        {"the file plays", [&] { form->CButtonPlayClick(); }, {"a1"}},
+         "已经关闭"},
+        {"the file was read again", [&] { form->forceSelectEntry(0); }, "重新读入"},
     };
-    const std::pair<const char*, Command> commands[] = {
-        {"import", &TMainForm::EButtonInputClick}, {"full edit", &TMainForm::EButtonEditClick},
-        {"insert", &TMainForm::EButtonInsertClick}, {"modify", &TMainForm::EButtonModifyClick},
-        {"delete", &TMainForm::EButtonDeleteClick}};
-    for (const auto& [command, c] : commands)
+    const struct {
+        const char* name;
+        Command command;
+        std::vector<std::string> applied; // a's rows when the answer is applied
+    } commands[] = {{"import", &TMainForm::EButtonInputClick, {"s1"}},
+                    {"full edit", &TMainForm::EButtonEditClick, {"typed"}},
+                    {"insert", &TMainForm::EButtonInsertClick, {"typed", "a1"}},
+                    {"modify", &TMainForm::EButtonModifyClick, {"typed"}},
+                    {"delete", &TMainForm::EButtonDeleteClick, {}}};
+    for (const auto& c : commands)
         for (const auto& event : events) {
-            SCOPED_TRACE(std::string(command) + ": " + event.name);
+            SCOPED_TRACE(std::string(c.name) + ": " + event.name);
             form->CButtonStopClick();
             form->TimerPlayNext.stop();
+            // Start from a freshly read a, its last edits thrown away.
+            app.prompts.messageAnswers = {PromptAnswer::No};
+            form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
             form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(0));
-            ASSERT_EQ(form->CaptionFilePath, a);
+            ASSERT_EQ(form->Caption.CaptionFilePath(), a);
+            ASSERT_EQ(form->Caption.CaptionChanged(), 0);
             showPage(1);
             select(0);
+            app.prompts.records.clear();
             app.prompts.fileAnswers = {script};
             app.prompts.messageAnswers = {PromptAnswer::Yes};
             app.prompts.meanwhile = event.meanwhile;
-            (form->*c)();
-            EXPECT_EQ(rowTexts(), event.shown);
-            EXPECT_EQ(form->CaptionLines.at(0), event.shown.at(0));
-            EXPECT_EQ(form->CaptionChanged, 0);
+            (form->*c.command)();
+            if (event.told) {
+                EXPECT_THAT(lastMessage(), ::testing::HasSubstr("修改没有执行"));
+                EXPECT_THAT(lastMessage(), ::testing::HasSubstr(a));
+                EXPECT_THAT(lastMessage(), ::testing::HasSubstr(event.told));
+                EXPECT_EQ(form->Caption.CaptionChanged(), 0);
+                EXPECT_EQ(rowTexts(), std::vector<std::string>{form->Caption.CaptionFilePath() == a ? "a1" : "b1"});
+            } else {
+                EXPECT_EQ(rowTexts(), c.applied);
+                EXPECT_EQ(lines(), c.applied);
+                EXPECT_EQ(form->Caption.CaptionChanged(), 1);
+            }
             EXPECT_EQ(readBytes(a), "a1\r\n");
             EXPECT_EQ(readBytes(b), "b1\r\n");
         }
     form->CButtonStopClick();
+}
+
+// Page Down steps the list while the insert dialog is open: the line goes where the list stands at OK.
+TEST_F(CaptionEditing, AnInsertGoesInFrontOfTheRowSelectedAtOk)
+{
+    for (const char* name : {"show.txt", "song.lrc"}) {
+        SCOPED_TRACE(name);
+        load(name, {"[00:01.00]r0", "[00:02.00]r1", "[00:03.00]r2", "[00:04.00]r3"});
+        showPage(1);
+        select(1);
+        app.prompts.modalScript = [&](QDialog& d) {
+            form->StepCaption(2);
+            static_cast<TCaptionForm&>(d).Edit1->setText("new");
+            return int(QDialog::Accepted);
+        };
+        form->EButtonInsertClick();
+        ASSERT_EQ(captionRowCount(), 5);
+        EXPECT_EQ(rowText(3), "new");
+        EXPECT_EQ(form->selectedCaptionIndex(), 3);
+        EXPECT_EQ(lines().at(3), "new");
+        app.prompts.messageAnswers = {PromptAnswer::No};
+        showPage(0);
+    }
 }
 
 TEST_F(CaptionEditing, ShowingEitherPageClosesTheLink)

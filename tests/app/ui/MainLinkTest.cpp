@@ -61,7 +61,8 @@ TEST(MainLink, ToggleOpensStreamsReportsOnlyWhileTheMonitorShowsAndCloses)
     ASSERT_TRUE(sim.start());
     w->ParamForm->Cards.clearList(ScreenId::Horizontal);
     w->ParamForm->Cards.append(ScreenId::Horizontal, "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡", CardRecord{});
-    m.setCaptionRows({CaptionRow{1, "第一幕", "0"}});
+    m.Caption = CaptionDocument(app.home().string() + "/show.txt", {"第一幕"});
+    m.showCaptionRows();
     ASSERT_EQ(m.selectedCaptionIndex(), -1);
     w->jianceForm->hide();
 

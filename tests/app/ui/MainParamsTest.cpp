@@ -179,13 +179,14 @@ TEST_F(ParamApp, ApplyChoosesWhereTheSettingsGo)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string path = row.file.empty() ? std::string() : home() + row.file;
-        main->CaptionLines.clear();
+        CaptionLines lines;
         if (row.rows == 1) {
-            main->CaptionLines = {"第一幕"};
+            lines = {"第一幕"};
         } else if (row.rows == 2) {
             for (const std::string& l : lrc)
-                main->CaptionLines.push_back(l);
+                lines.push_back(l);
         }
+        main->Caption = CaptionDocument(path, lines);
         if (row.exists) {
             if (row.saved)
                 ASSERT_TRUE(main->SaveLpfFile(path));
@@ -193,7 +194,6 @@ TEST_F(ParamApp, ApplyChoosesWhereTheSettingsGo)
                 writeBytes(path, "x");
         }
         const std::string before = row.exists ? readBytes(path) : std::string();
-        main->CaptionFilePath = path;
         ScreenSettings marker = main->DefaultScreenSettings;
         marker.Screen[0].ScreenWidth = 64;
         main->DefaultScreenSettings = marker;

@@ -9,9 +9,11 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <filesystem>
 
@@ -79,7 +81,7 @@ TEST_F(PlaylistCommands, SelectingAnEntryLoadsByItsKind)
         SCOPED_TRACE(c.name);
         const size_t opened = audio.calls.size();
         form->forceSelectEntry(static_cast<int>(i));
-        EXPECT_EQ(form->CaptionFilePath, *c.caption ? home() + c.caption : "");
+        EXPECT_EQ(form->Caption.CaptionFilePath(), *c.caption ? home() + c.caption : "");
         EXPECT_EQ(form->AudioFilePath, *c.audio ? home() + c.audio : "");
         EXPECT_EQ(captionRowCount(), c.rows);
         EXPECT_EQ(form->PlayState, c.playState);
@@ -102,7 +104,7 @@ TEST_F(PlaylistCommands, OfflineDialogKeepsTheCaptionRowUnselected)
 {
     windows->tuojiForm->show();
     add(file("a.txt", {"one"}));
-    EXPECT_EQ(form->CaptionFilePath, home() + "a.txt");
+    EXPECT_EQ(form->Caption.CaptionFilePath(), home() + "a.txt");
     EXPECT_EQ(form->selectedCaptionIndex(), -1);
 }
 
@@ -129,7 +131,7 @@ TEST_F(PlaylistCommands, OpenReadsTheExistingKnownFilesAndLoadsTheFirst)
     EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{a, b}));
     EXPECT_EQ(form->windowTitle(), QString::fromStdString("Tellura -- [" + home() + "show.lft]"));
     EXPECT_EQ(form->selectedEntryIndex(), 0);
-    EXPECT_EQ(form->CaptionFilePath, a);
+    EXPECT_EQ(form->Caption.CaptionFilePath(), a);
     // A plain save goes back to the same file without a dialog.
     form->MenuSaveClick();
     EXPECT_EQ(readBytes(home() + "show.lft"), a + "\r\n" + b + "\r\n");
@@ -182,7 +184,7 @@ TEST_F(PlaylistCommands, NewAsksToSaveAChangedPlaylist)
     EXPECT_TRUE(form->PlaylistFiles.empty());
     EXPECT_EQ(entries(), 0);
     EXPECT_EQ(captionRowCount(), 0);
-    EXPECT_TRUE(form->CaptionFilePath.empty());
+    EXPECT_TRUE(form->Caption.CaptionFilePath().empty());
     EXPECT_EQ(form->PlayState, 0);
     EXPECT_TRUE(form->PlaylistPath.empty());
 }
@@ -194,7 +196,7 @@ TEST_F(PlaylistCommands, AFileNameTheListCannotHoldIsRefusedWhenAdded)
     EXPECT_TRUE(form->PlaylistFiles.empty());
     EXPECT_EQ(app.prompts.messageTexts(),
               std::vector<std::string>{"播放列表无法保存这个文件名，请改名后再添加：" + korean});
-    EXPECT_TRUE(form->CaptionFilePath.empty());
+    EXPECT_TRUE(form->Caption.CaptionFilePath().empty());
 
     // A list read as UTF-8 holds any name.
     const std::string song = file("晨光.txt", {"y"});
@@ -228,7 +230,7 @@ TEST_F(PlaylistCommands, AddRemoveAndMove)
     add(b);
     add(c);
     EXPECT_EQ(form->selectedEntryIndex(), 2);
-    EXPECT_EQ(form->CaptionFilePath, c);
+    EXPECT_EQ(form->Caption.CaptionFilePath(), c);
     EXPECT_EQ(form->PlaylistChanged, 1);
     form->PlaylistChanged = 0;
 
@@ -238,7 +240,7 @@ TEST_F(PlaylistCommands, AddRemoveAndMove)
     form->MPopUpClick();
     EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{a, c, b}));
     EXPECT_EQ(form->selectedEntryIndex(), 1);
-    EXPECT_EQ(form->CaptionFilePath, c);
+    EXPECT_EQ(form->Caption.CaptionFilePath(), c);
     EXPECT_EQ(form->ListViewFileList->topLevelItem(1)->text(0), "c.txt");
     EXPECT_EQ(form->PlaylistChanged, 0);
     form->PlayState = 2;
@@ -252,6 +254,84 @@ TEST_F(PlaylistCommands, AddRemoveAndMove)
     EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{a, b}));
     EXPECT_EQ(entries(), 2);
     EXPECT_EQ(form->PlaylistChanged, 1);
+}
+
+// The highlighted entry is the loaded one: removing it unloads its file, through the save question.
+TEST_F(PlaylistCommands, RemovingTheSelectedEntryUnloadsItsFile)
+{
+    const std::string t = file("t.txt", {"t"}), t2 = file("t2.txt", {"t2"}), b = file("b.txt", {"b"});
+    add(t);
+    add(t2);
+    add(b);
+    form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
+    ASSERT_EQ(form->Caption.CaptionFilePath(), t2);
+    form->PageControl1->setCurrentIndex(1);
+    form->ListView1->setCurrentItem(form->ListView1->topLevelItem(0));
+    form->EButtonDeleteClick();
+    std::filesystem::remove(t2);
+    std::filesystem::create_directories(t2 + "/taken");
+    form->PageControl1->setCurrentIndex(0); // its save fails: the edit stays pending
+    ASSERT_EQ(form->Caption.CaptionChanged(), 1);
+    app.prompts.messageAnswers = {PromptAnswer::Yes};
+    form->CButtonDelClick();
+    EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{t, t2, b})) << "a failed save keeps the entry";
+    EXPECT_EQ(form->selectedEntryIndex(), 1);
+
+    app.prompts.messageAnswers = {PromptAnswer::No};
+    form->CButtonDelClick();
+    EXPECT_EQ(form->PlaylistFiles, (std::vector<std::string>{t, b}));
+    EXPECT_EQ(form->selectedEntryIndex(), -1);
+    EXPECT_EQ(form->Caption.CaptionFilePath(), "");
+    EXPECT_EQ(captionRowCount(), 0);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
+    EXPECT_EQ(form->PlayState, 0);
+    EXPECT_FALSE(form->CButtonPlay->isEnabled());
+
+    form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1));
+    EXPECT_EQ(form->Caption.CaptionFilePath(), b);
+    EXPECT_EQ(rowText(0), "b");
+}
+
+// A new caption file that cannot be written leaves the open one open, unchanged and saveable.
+TEST_F(PlaylistCommands, ANewCaptionFileThatCannotBeWrittenLeavesTheOpenOneAsItWas)
+{
+    const std::string b = file("b.txt", {"one", "two", "three"});
+    add(b);
+    const struct {
+        const char* type;
+        const char* written;
+    } cases[] = {{"RadioButtonType1", "new.txt"}, {"RadioButtonType2", "new.lrc"}, {"RadioButtonType3", "new.lpf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        app.prompts.modalScript = [&](QDialog& d) {
+            d.findChild<QRadioButton*>(c.type)->setChecked(true);
+            return int(QDialog::Accepted);
+        };
+        // A missing folder fails for anyone; a folder of mode 555 only for an ordinary user.
+        std::vector<std::pair<std::string, std::string>> folders = {{"no/such/", "文件夹不存在"}};
+        if (geteuid() != 0) {
+            std::filesystem::create_directories(home() + "locked");
+            std::filesystem::permissions(home() + "locked", std::filesystem::perms(0555));
+            folders.push_back({"locked/", "没有权限"});
+        }
+        for (const auto& [folder, reason] : folders) {
+            app.prompts.fileAnswers = {home() + folder + "new"};
+            form->CButtonNewClick();
+            ASSERT_FALSE(app.prompts.messageTexts().empty());
+            EXPECT_EQ(app.prompts.messageTexts().back(), "无法写入 " + home() + folder + c.written + "：" + reason);
+            EXPECT_EQ(form->PlaylistFiles, std::vector<std::string>{b});
+            EXPECT_EQ(form->Caption.CaptionFilePath(), b);
+            EXPECT_EQ(form->Caption.CaptionLines(), (CaptionLines{"one", "two", "three"}));
+            EXPECT_EQ(captionRowCount(), 3);
+        }
+    }
+    app.prompts.modalScript = [](QDialog& d) {
+        d.findChild<QLineEdit*>("Edit1")->setText("uno");
+        return int(QDialog::Accepted);
+    };
+    form->EButtonModifyClick();
+    form->EButtonSaveClick();
+    EXPECT_EQ(readBytes(b), "uno\r\ntwo\r\nthree\r\n");
 }
 
 TEST_F(PlaylistCommands, NewCaptionFileForTheSelectedMp3)
@@ -268,7 +348,7 @@ TEST_F(PlaylistCommands, NewCaptionFileForTheSelectedMp3)
     EXPECT_TRUE(std::filesystem::exists(home() + "Song.lrc"));
     EXPECT_EQ(std::filesystem::file_size(home() + "Song.lrc"), 0u);
     EXPECT_EQ(images(0), (std::vector<int>{1, 3, 4}));
-    EXPECT_EQ(form->CaptionFilePath, home() + "Song.lrc");
+    EXPECT_EQ(form->Caption.CaptionFilePath(), home() + "Song.lrc");
     EXPECT_EQ(form->PageControl1->currentIndex(), 1);
     EXPECT_EQ(entries(), 1);
 }
@@ -297,7 +377,7 @@ TEST_F(PlaylistCommands, NewStandaloneCaptionFiles)
         EXPECT_EQ(form->PlaylistFiles.back(), home() + c.written);
         EXPECT_EQ(images(entry), c.images);
         EXPECT_EQ(form->selectedEntryIndex(), entry);
-        EXPECT_EQ(form->CaptionFilePath, home() + c.written);
+        EXPECT_EQ(form->Caption.CaptionFilePath(), home() + c.written);
         ++entry;
     }
     EXPECT_EQ(readLpfFile(home() + "show.lpf").ok(), true);

@@ -72,7 +72,7 @@ TEST(RefreshControls, EnablesEveryControlByPlayStateConnectionAndFiles)
                 w->setEnabled(start);
             m.PlayState = c.playState;
             m.Connected = c.connected;
-            m.CaptionFilePath = c.caption ? "/shows/act1/song.lrc" : "";
+            m.Caption = c.caption ? CaptionDocument("/shows/act1/song.lrc", {}) : CaptionDocument();
             m.AudioFilePath = c.audio ? "/shows/act1/song.mp3" : "";
             m.RefreshControls();
             for (int i = 0; i < 4; ++i)

@@ -181,8 +181,7 @@ TEST_F(FontForm, OkStoresIntoTheDefaultsOrTheOpenProjectFile)
         const std::string path = c.file[0] ? app.home().string() + "/" + c.file : std::string();
         if (c.exists)
             std::ofstream(path, std::ios::binary) << "[Content]\r\nline\r\n";
-        form->CaptionFilePath = path;
-        form->CaptionLines = {"第一句"};
+        form->Caption = CaptionDocument(path, {"第一句"});
         const EffectSettings before = form->DefaultEffectSettings;
         app.prompts.modalScript = [&](QDialog&) {
             dialog->Pages[0].ComboBoxEffect->setCurrentIndex(4);
@@ -224,7 +223,6 @@ TEST_F(FontForm, PreviewAppliesSelectsRowZeroAndKeepsTheDialogsChoices)
 {
     const std::string path = app.home().string() + "/notes.txt";
     std::ofstream(path, std::ios::binary) << utf8ToAnsiLossy("第一句\r\n第二句\r\n");
-    form->CaptionFilePath = path;
     ASSERT_TRUE(form->LoadTxtFile(path));
     dialog->FormActivate(windows->ParamForm->Settings);
     dialog->ColorBoxColor[0]->setCurrentIndex(1);
