@@ -133,6 +133,7 @@ public:
     // Page Down as the window system delivers it, to the last card's switch; the event loop runs meanwhile.
     Clock::duration keyToLastSwitch()
     {
+        sim_->clearReceived(); // as the minimal program's cards: the record of datagrams does not grow
         const size_t shown = sim_->frameCount(cards_ - 1);
         std::unique_lock lock(seenMutex_);
         switchesSeen_ = 0;
