@@ -1,7 +1,8 @@
 // The program end to end on the offscreen platform, each against a minimal program doing the same job in
 // the same run: a Page Down key through the real main window to the last simulated card's buffer switch
 // (1 and 100 cards), and the offline transfer of an advert and the captions of a playlist to two cards.
-// Medians of the rounds are printed with their ratio to the minimal program's.
+// Medians of the rounds are printed with their ratio to the minimal program's; bench/end-to-end runs each
+// benchmark in a process of its own, as the program runs alone.
 
 #include "PlainSendAndWait.h"
 #include "app/ConfigFile.h"
