@@ -1,7 +1,8 @@
 // The program end to end on the offscreen platform, each against a minimal program doing the same job in
 // the same run: a Page Down key through the real main window to the last simulated card's buffer switch
 // (1 and 100 cards), and the offline transfer of an advert and the captions of a playlist to two cards.
-// Medians of the rounds are printed with their ratio to the minimal program's.
+// Medians of the rounds are printed with their ratio to the minimal program's; bench/end-to-end runs each
+// benchmark in a process of its own, as the program runs alone.
 
 #include "PlainSendAndWait.h"
 #include "app/ConfigFile.h"
@@ -134,6 +135,7 @@ public:
     // Page Down as the window system delivers it, to the last card's switch; the event loop runs meanwhile.
     Clock::duration keyToLastSwitch()
     {
+        sim_->clearReceived(); // as the minimal program's cards: the record of datagrams does not grow
         const size_t shown = sim_->frameCount(cards_ - 1);
         std::unique_lock lock(seenMutex_);
         switchesSeen_ = 0;

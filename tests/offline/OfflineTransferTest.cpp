@@ -21,7 +21,7 @@ struct OfflineRig : linktest::LinkRig {
     OfflineMemoLines memo;
     TLedThread::AdvertSettings advert{1, 8, 2};
 
-    OfflineRig()
+    explicit OfflineRig(bool programWaits = false) : LinkRig(programWaits)
     {
         led->ParamFileDirectory = dir.path.string();
         led->setOfflineServices(&memo, [this] { return advert; });
@@ -71,30 +71,34 @@ std::string head(uint8_t last) { return "发送横屏字幕:" + macText(cardMac(
 
 TEST(OfflineCaptionTransfer, WholeFileReachesEveryAnsweringCardAndASilentOneIsReported)
 {
-    OfflineRig rig;
-    rig.addCard(ScreenId::Horizontal, 1);
-    rig.addCard(ScreenId::Horizontal, 2, {.silent = true});
-    rig.addCard(ScreenId::Horizontal, 3);
-    rig.play = false;
-    rig.net->PacketSeq.set(254);
-    const auto file = rig.captionFile(ScreenId::Horizontal, 2500); // two full chunks and 452 bytes
+    // Also with the program's own waits, which keep the sockets from the listener through each card's steps.
+    for (bool programWaits : {false, true}) {
+        SCOPED_TRACE(programWaits ? "the program's waits" : "the listener's acknowledgements");
+        OfflineRig rig(programWaits);
+        rig.addCard(ScreenId::Horizontal, 1);
+        rig.addCard(ScreenId::Horizontal, 2, {.silent = true});
+        rig.addCard(ScreenId::Horizontal, 3);
+        rig.play = false;
+        rig.net->PacketSeq.set(254);
+        const auto file = rig.captionFile(ScreenId::Horizontal, 2500); // two full chunks and 452 bytes
 
-    rig.led->SendOfflineCaptions_h();
+        rig.led->SendOfflineCaptions_h();
 
-    EXPECT_EQ(rig.flash(0, 0xB000, 2500), file);
-    EXPECT_EQ(rig.flash(2, 0xB000, 2500), file);
-    EXPECT_TRUE(rig.sim->card(0).offlineMode);
-    EXPECT_EQ(rig.sim->card(0).playAfterDisconnect, false);
-    EXPECT_EQ(rig.memo.lines,
-              (std::vector<std::string>{head(1), "总包数2已发送2", head(2), "00-1A-2B-3C-4D-02->连接超时！", head(3),
-                                        "总包数2已发送2", "所有横屏发送完毕"}));
-    // One sequence byte per chunk, on from card to card, 255 followed by 0.
-    using W = OfflineRig::Write;
-    EXPECT_EQ(rig.writes(1), (std::vector<W>{{0xB000, 1024, 254}, {0xB400, 1024, 255}, {0xB800, 452, 0}}));
-    EXPECT_EQ(rig.writes(3), (std::vector<W>{{0xB000, 1024, 1}, {0xB400, 1024, 2}, {0xB800, 452, 3}}));
-    EXPECT_EQ(rig.datagramsTo(2, 0xA1).size(), 20u);
-    for (size_t card = 0; card < 3; ++card)
-        EXPECT_EQ(rig.led->CardConnected_h()[card], 0) << card;
+        EXPECT_EQ(rig.flash(0, 0xB000, 2500), file);
+        EXPECT_EQ(rig.flash(2, 0xB000, 2500), file);
+        EXPECT_TRUE(rig.sim->card(0).offlineMode);
+        EXPECT_EQ(rig.sim->card(0).playAfterDisconnect, false);
+        EXPECT_EQ(rig.memo.lines,
+                  (std::vector<std::string>{head(1), "总包数2已发送2", head(2), "00-1A-2B-3C-4D-02->连接超时！", head(3),
+                                            "总包数2已发送2", "所有横屏发送完毕"}));
+        // One sequence byte per chunk, on from card to card, 255 followed by 0.
+        using W = OfflineRig::Write;
+        EXPECT_EQ(rig.writes(1), (std::vector<W>{{0xB000, 1024, 254}, {0xB400, 1024, 255}, {0xB800, 452, 0}}));
+        EXPECT_EQ(rig.writes(3), (std::vector<W>{{0xB000, 1024, 1}, {0xB400, 1024, 2}, {0xB800, 452, 3}}));
+        EXPECT_EQ(rig.datagramsTo(2, 0xA1).size(), 20u);
+        for (size_t card = 0; card < 3; ++card)
+            EXPECT_EQ(rig.led->CardConnected_h()[card], 0) << card;
+    }
 }
 
 TEST(OfflineCaptionTransfer, AFailedStepEndsThatCardOnly)

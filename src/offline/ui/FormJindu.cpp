@@ -84,7 +84,8 @@ TtuojiForm::TtuojiForm()
 
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
-    settleTimer_->setInterval(16); // about one frame of a 60 Hz screen
+    // Ten times a second: more than the eye follows of a changing number, and each paint costs the transfer.
+    settleTimer_->setInterval(100);
     connect(settleTimer_, &QTimer::timeout, this, [this] { settleLastLine(); });
 }
 

@@ -39,8 +39,8 @@ public:
     void ButtonUpanClick();
 
     // The memo as lines: appended, the last one replaced in place, cleared. A replaced line reaches the
-    // memo's text within a frame's time (lines() has it at once), so that a transfer replacing it for every
-    // chunk draws it at the screen's pace, not once per chunk.
+    // memo's text within a tenth of a second (lines() has it at once), so that a transfer replacing it for
+    // every chunk draws it a few times a second, not once per chunk.
     void appendLine(const QString& line);
     void replaceLastLine(const QString& line);
     void clearMemo();

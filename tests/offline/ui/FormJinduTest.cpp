@@ -1,5 +1,5 @@
 // The offline dialog's memo: the progress line replaced for every chunk reaches the memo's text later,
-// at the screen's pace, yet every reader and every later line sees it in its place.
+// a few times a second, yet every reader and every later line sees it in its place.
 
 #include "offline/ui/FormJindu.h"
 
