@@ -4,7 +4,10 @@
 #include "cards/CardNet.h"
 #include "link/LedThread.h"
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "platform/Prompts.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -68,6 +71,20 @@ void TLedThread::WriteParamFile(ScreenId id, const ScreenGeometry& panel)
 }
 
 std::string TLedThread::dataFileFailure(const std::string& detail) { return "创建文件失败！请重启软件！\n" + detail; }
+
+std::string TLedThread::DataDirectory() const
+{
+    return ParamFileDirectory.empty() ? appDirectory() + "data" : ParamFileDirectory;
+}
+
+std::string TLedThread::ensureDataDirectory() const
+{
+    std::string dir = DataDirectory();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        std::filesystem::create_directory(dir, ec);
+    return dir;
+}
 
 void TLedThread::LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const ScreenGeometry& panel)
 {

@@ -65,7 +65,8 @@ int framePlaneLimit(const std::string& colourMode)
 void TLedThread::HandOverFrame(ScreenId id)
 {
     if (OfflineBuildMode) {
-        AppendOfflineRecord(id);
+        if (OfflineRecord)
+            OfflineRecord(id);
         return;
     }
     // The buffer switch of this frame follows the settings and frame bitmaps it was drawn with.

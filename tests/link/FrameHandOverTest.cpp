@@ -93,6 +93,24 @@ TEST(FrameHandOver, OfflineBuildModeChangesNoLinkField)
     EXPECT_TRUE(s.PendingFrame.empty());
 }
 
+TEST(FrameHandOver, OfflineBuildModeHandsEachFrameToTheOfflineRecordAndNotToTheWorker)
+{
+    TLedThread led(true, {});
+    std::vector<ScreenId> recorded;
+    led.OfflineRecord = [&](ScreenId id) { recorded.push_back(id); };
+    led.LedBitmap_h().resize(256, 32);
+    led.OfflineBuildMode = true;
+    led.HandOverFrame_h();
+    led.HandOverFrame_x();
+    EXPECT_EQ(recorded, (std::vector<ScreenId>{ScreenId::Horizontal, ScreenId::Small}));
+    EXPECT_FALSE(led.screen(ScreenId::Horizontal).FramePending);
+
+    led.OfflineBuildMode = false;
+    led.HandOverFrame_h();
+    EXPECT_EQ(recorded.size(), 2u);
+    EXPECT_TRUE(led.screen(ScreenId::Horizontal).FramePending);
+}
+
 TEST(FrameHandOver, LongSideIsCutSoEachPlaneFitsWhereTheCardKeepsIt)
 {
     // The cards take green data from page 50 (byte 12800): in dual and full colour every red page must lie

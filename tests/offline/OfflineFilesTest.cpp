@@ -7,6 +7,7 @@
 #include "offline/OfflineFiles.h"
 #include "offline/OfflineGeneration.h"
 #include "offline/OfflineReport.h"
+#include "offline/OfflineTransfer.h"
 #include "platform/Ansi.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ namespace {
 struct Generation {
     TempDir dir;
     TLedThread led{true, {}};
+    OfflineTransfer offline{led};
     TLedThread::LinkSettings settings;
     OfflineMemoLines memo;
     std::vector<std::string> messages;
@@ -76,7 +78,7 @@ struct Generation {
         return s;
     }
 
-    void run() { makeOfflineCaptionFiles(led, {settings.used[0], settings.used[1], settings.used[2]}, memo, steps()); }
+    void run() { makeOfflineCaptionFiles(offline, {settings.used[0], settings.used[1], settings.used[2]}, memo, steps()); }
     fs::path file(const char* name) const { return dir.path / "data" / name; }
 };
 
@@ -178,7 +180,7 @@ TEST(OfflineFiles, ExtentFollowsTheWiderFrameAndUnusedScreensWriteNoRecord)
         g.frame(0);
         g.led.HandOverFrame_s();
     };
-    makeOfflineCaptionFiles(g.led, {true, true, false}, g.memo, steps);
+    makeOfflineCaptionFiles(g.offline, {true, true, false}, g.memo, steps);
     const auto h = readBytes(g.file("zim_h.bin"));
     const auto s = readBytes(g.file("zim_s.bin"));
     ASSERT_EQ(h.size(), 4096u + 2 * 1038);

@@ -2,6 +2,7 @@
 // and an output stage that leaves moving screens' signs alone.
 #include "FakeTextEngine.h"
 #include "RenderTestSupport.h"
+#include "offline/OfflineTransfer.h"
 #include "render/TextMeasure.h"
 
 #include <gtest/gtest.h>
@@ -155,9 +156,10 @@ TEST(SignColour, SingleColourSignsShowTemporaryTextsAndAdvertsInRed)
                 bool red = false, green = false;
                 if (advert) {
                     // Offline: the card takes the packed planes, red first.
-                    const size_t n = rig.led.PackOfflineBits(S);
+                    OfflineTransfer offline(rig.led);
+                    const size_t n = offline.PackOfflineBits(S);
                     const size_t plane = colourKind == 0 ? n : n / 2;
-                    const auto& area = rig.led.OfflinePackArea;
+                    const auto& area = offline.OfflinePackArea;
                     red = std::any_of(area.begin(), area.begin() + plane, [](uint8_t b) { return b != 0; });
                     green = colourKind != 0 &&
                             std::any_of(area.begin() + plane, area.begin() + n, [](uint8_t b) { return b != 0; });
