@@ -45,17 +45,15 @@ void TLedThread::UpdateFrameDescriptors(ScreenId id, const ScreenGeometry& panel
     s.FrameWidth = vertical ? panel.ScreenHeight : panel.ScreenWidth;
     s.FrameHeight = vertical ? panel.ScreenWidth : panel.ScreenHeight;
     s.LedBitmap.resize(s.FrameWidth, s.FrameHeight);
-    s.ColourMode = colourModeText(panel.ScreenStyle);
-    const ScanRow& row = scanRow(panel.ScanStyle);
-    s.RowsPerLine = row.rowsPerLine;
-    s.ScanText = row.scanText;
-    s.FoldText = row.foldText;
+    s.ColourMode = colourKindOf(panel.ScreenStyle);
+    s.Scan = scanModeOf(panel.ScanStyle);
+    s.RowsPerLine = scanRow(s.Scan).rowsPerLine;
 }
 
 CardParamsBlock TLedThread::BuildCardParams(ScreenId id, const ScreenGeometry& panel) const
 {
     const Screen& s = screen(id);
-    return buildCardParams(s.FrameWidth, s.FrameHeight, panel.ScanStyle, s.ColourMode, panel.DataPol,
+    return buildCardParams(s.FrameWidth, s.FrameHeight, scanModeOf(panel.ScanStyle), s.ColourMode, panel.DataPol,
                            panel.OePol, cardSettings());
 }
 

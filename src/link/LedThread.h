@@ -10,6 +10,7 @@
 #include "cards/CardTables.h"
 #include "link/PlaneEncoder.h"
 #include "platform/Bitmap.h"
+#include "screens/ScreenModes.h"
 #include "screens/Screens.h"
 #include "screens/Settings.h"
 
@@ -27,25 +28,25 @@
 
 class Prompts;
 
-// Bytes of one colour plane per pixel of the frame's long side, for the card's scan and fold mode.
-// rowsPerLine answers for a pair outside the table (it equals the factor for every pair in it).
+// Bytes of one colour plane per pixel of the frame's long side, for the card's scan mode.
+int framePlaneFactor(ScanMode scan);
+// The same for the scan list's texts; rowsPerLine answers for a pair outside the list ("16扫" counts 16
+// whatever its fold).
 int framePlaneFactor(const std::string& scanText, const std::string& foldText, int rowsPerLine);
-// The same for the pairs the card parameters set; nothing for any other pair.
-std::optional<int> scanFoldFactor(const std::string& scanText, const std::string& foldText);
 // Plane bytes one frame may send: a single-colour frame may use the whole plane area, the other modes
 // what the card keeps between its red and green data.
-int framePlaneLimit(const std::string& colourMode);
+int framePlaneLimit(ColourKind colour);
+int framePlaneLimit(const std::string& colourModeText);
 
 class TLedThread : public CardOperations {
 public:
-    // What each screen's card link keeps. Texts are UTF-8 here and GBK on the wire and in files.
+    // What each screen's card link keeps.
     struct Screen {
         int RowsPerLine = 16;
         int FrameWidth = 512;
         int FrameHeight = 32;
-        std::string ColourMode = "同步+双色(桌面)";
-        std::string ScanText = "4扫";
-        std::string FoldText = "8列下折3次";
+        ColourKind ColourMode = ColourKind::Dual;
+        ScanMode Scan = ScanMode::Lines4Fold8Down3;
         int FrameBytes = 0;
         uint16_t FullPackets = 0;
         uint16_t TailBytes = 0;

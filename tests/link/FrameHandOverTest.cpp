@@ -44,9 +44,8 @@ TEST(FrameHandOver, SizesThePendingFrame)
         SCOPED_TRACE(c.name);
         TLedThread led(true, {});
         TLedThread::Screen& s = led.screen(c.screen);
-        s.ScanText = c.scan;
-        s.FoldText = c.fold;
-        s.ColourMode = "同步+单色(桌面)";
+        s.Scan = *scanModeOfTexts(c.scan, c.fold);
+        s.ColourMode = ColourKind::Single;
         s.LedBitmap.resize(c.ledWidth, c.ledHeight, {255, 0, 0});
         led.HandOverFrame(c.screen);
         Sizes got = sizesOf(s);
@@ -137,9 +136,8 @@ TEST(FrameHandOver, LongSideIsCutSoEachPlaneFitsWhereTheCardKeepsIt)
                      (c.screen == ScreenId::Vertical ? " vertical" : ""));
         TLedThread led(true, {});
         auto& s = led.screen(c.screen);
-        s.ColourMode = c.colourMode;
-        s.ScanText = c.scan;
-        s.FoldText = c.fold;
+        s.ColourMode = colourModeFromText(c.colourMode);
+        s.Scan = *scanModeOfTexts(c.scan, c.fold);
         s.LedBitmap.resize(c.longSide, 32);
         s.LedBitmap.setPixel(c.keptLongSide - 1, 0, {255, 0, 0});
         led.HandOverFrame(c.screen);

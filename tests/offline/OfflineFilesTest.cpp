@@ -46,7 +46,7 @@ struct Generation {
         settings.speed = {1, 1, 1};
         settings.pause = {1, 1, 1};
         led.setLinkSettingsSource([this] { return settings; });
-        led.screen(ScreenId::Horizontal).ColourMode = "同步+单色(桌面)";
+        led.screen(ScreenId::Horizontal).ColourMode = ColourKind::Single;
         led.LedBitmap_h().resize(256, 32);
     }
 
@@ -171,7 +171,7 @@ TEST(OfflineFiles, ExtentFollowsTheWiderFrameAndUnusedScreensWriteNoRecord)
 {
     Generation g;
     g.settings.used = {true, true, false};
-    g.led.screen(ScreenId::Vertical).ColourMode = "同步+双色(桌面)";
+    g.led.screen(ScreenId::Vertical).ColourMode = ColourKind::Dual;
     g.led.LedBitmap_s().resize(256, 32); // landscape bitmap of a 32 x 256 screen
     g.entries = {{"a.txt", 1}};
     auto steps = g.steps();

@@ -28,7 +28,7 @@ struct OfflineRig : linktest::LinkRig {
         led->ParamFileDirectory = dir.path.string();
         offline.setOfflineServices(&memo, [this] { return advert; });
         for (ScreenId id : kAllScreens)
-            led->screen(id).ColourMode = "同步+单色(桌面)";
+            led->screen(id).ColourMode = ColourKind::Single;
         EXPECT_TRUE(sim->start());
     }
 
