@@ -96,7 +96,7 @@ public:
         led_->setCardServices(net_.get(), nullptr, [] { return true; });
         led_->setLinkSettingsSource([this] { return settings_; });
         auto& s = led_->screen(ScreenId::Horizontal);
-        s.ScanText = "16扫", s.FoldText = "直行", s.RowsPerLine = 16, s.FrameWidth = 256, s.FrameHeight = 32;
+        s.Scan = ScanMode::Lines16, s.RowsPerLine = 16, s.FrameWidth = 256, s.FrameHeight = 32;
         led_->ConnectCards();
         // The opening's brightness pass (two datagrams per card, 10 ms apart) is over before anything is timed.
         ok_ = ok_ && sim_->waitUntil(
@@ -272,7 +272,7 @@ void BM_EncodeDualColour256x32(benchmark::State& state)
     const Bitmap frame = picture(1);
     auto area = std::make_unique<PlaneArea>();
     for (auto _ : state) {
-        encodeSyncPlanes(frame, 16, ColourMode::Dual, *area);
+        encodeSyncPlanes(frame, 16, ColourKind::Dual, *area);
         benchmark::DoNotOptimize(area->bytes.data());
         benchmark::ClobberMemory();
     }

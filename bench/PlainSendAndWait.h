@@ -57,7 +57,7 @@ public:
     {
         sim_->clearReceived();
         const auto start = std::chrono::steady_clock::now();
-        encodeSyncPlanes(frame, 16, ColourMode::Dual, *area_);
+        encodeSyncPlanes(frame, 16, ColourKind::Dual, *area_);
         // The size words over the first red bytes, as the worker places them: width div 8, then height.
         const uint8_t sizeWords[4] = {static_cast<uint8_t>(frame.width() / 8), 0, static_cast<uint8_t>(frame.height()), 0};
         std::copy(std::begin(sizeWords), std::end(sizeWords), area_->red());

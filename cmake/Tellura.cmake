@@ -5,8 +5,9 @@
 #   tests/<sub>/*.cpp    -> <sub>_tests        links every plain library
 #   tests/<sub>/ui/*.cpp -> <sub>_ui_tests     links every library (Qt offscreen)
 #
-# Subsystems call each other in both directions (the link hands frames to the cards and the cards to the
-# link), so all libraries of a kind are linked as one group.
+# Each library links the libraries below it that it uses and nothing else, in no rescanned group, so the
+# linker refuses most calls against the folder order; the LibraryOrder test refuses every one and names
+# the symbol.
 
 add_library(tellura_deps INTERFACE)
 target_include_directories(tellura_deps INTERFACE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools)
@@ -14,35 +15,54 @@ target_link_libraries(tellura_deps INTERFACE PkgConfig::FREETYPE PkgConfig::FONT
   PkgConfig::KISSFFT PkgConfig::ALSA Threads::Threads)
 target_compile_definitions(tellura_deps INTERFACE TELLURA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
-function(tellura_subsystem_libraries)
-  set(plain)
-  set(ui)
-  foreach(sub ${ARGN})
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${sub}/*.cpp)
-    list(FILTER srcs EXCLUDE REGEX "/src/app/main\\.cpp$")
-    if(srcs)
-      add_library(tellura_${sub} STATIC ${srcs})
-      target_link_libraries(tellura_${sub} PUBLIC tellura_deps)
-      list(APPEND plain tellura_${sub})
-    endif()
-    if(NOT TELLURA_SANITIZE)
-      file(GLOB uisrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${sub}/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/${sub}/ui/*.h)
-      if(uisrcs)
-        add_library(tellura_${sub}_ui STATIC ${uisrcs})
-        target_link_libraries(tellura_${sub}_ui PUBLIC tellura_deps Qt6::Widgets PkgConfig::X11)
-        list(APPEND ui tellura_${sub}_ui)
-      endif()
-    endif()
-  endforeach()
-  string(REPLACE ";" "," plain_list "${plain}")
-  add_library(tellura_plain_all INTERFACE)
-  target_link_libraries(tellura_plain_all INTERFACE tellura_deps "$<LINK_GROUP:RESCAN,${plain_list}>")
-  if(NOT TELLURA_SANITIZE)
-    string(REPLACE ";" "," all_list "${plain};${ui}")
-    add_library(tellura_ui_all INTERFACE)
-    target_link_libraries(tellura_ui_all INTERFACE tellura_deps Qt6::Widgets PkgConfig::X11
-      "$<LINK_GROUP:RESCAN,${all_list}>")
+# Remembers a library for the order check: its level (plain libraries at twice their folder's level, ui
+# libraries one above), its archive and the libraries it links.
+function(tellura_register_library target level uses)
+  string(REPLACE ";" "," declared "${uses}")
+  set_property(GLOBAL APPEND PROPERTY TELLURA_LIBRARIES "${target}")
+  set_property(GLOBAL APPEND PROPERTY TELLURA_ORDER_ENTRIES "${level}:${target}:$<TARGET_FILE:${target}>:${declared}")
+endfunction()
+
+# tellura_folder(<sub> LEVEL <n> [USES <sub>...] [UI_USES <sub>|<sub>_ui...])
+# LEVEL is the folder's place in the order (folders of one level use nothing of each other); USES names
+# what the plain library uses, UI_USES what the ui library uses.
+function(tellura_folder sub)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LEVEL" "USES;UI_USES")
+  math(EXPR plain_level "${arg_LEVEL} * 2")
+  math(EXPR ui_level "${arg_LEVEL} * 2 + 1")
+  list(TRANSFORM arg_USES PREPEND tellura_ OUTPUT_VARIABLE uses)
+  list(TRANSFORM arg_UI_USES PREPEND tellura_ OUTPUT_VARIABLE ui_uses)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${sub}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/src/app/main\\.cpp$")
+  if(srcs)
+    add_library(tellura_${sub} STATIC ${srcs})
+    target_link_libraries(tellura_${sub} PUBLIC tellura_deps ${uses})
+    tellura_register_library(tellura_${sub} ${plain_level} "${uses}")
   endif()
+  if(NOT TELLURA_SANITIZE)
+    file(GLOB uisrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${sub}/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/${sub}/ui/*.h)
+    if(uisrcs)
+      add_library(tellura_${sub}_ui STATIC ${uisrcs})
+      target_link_libraries(tellura_${sub}_ui PUBLIC tellura_deps Qt6::Widgets PkgConfig::X11 ${ui_uses})
+      tellura_register_library(tellura_${sub}_ui ${ui_level} "${ui_uses}")
+    endif()
+  endif()
+endfunction()
+
+# After the folders: every plain library (tellura_plain_all) and every library (tellura_ui_all) for the
+# tests and tools, and the order check over the built archives.
+function(tellura_folders_done)
+  get_property(libraries GLOBAL PROPERTY TELLURA_LIBRARIES)
+  get_property(entries GLOBAL PROPERTY TELLURA_ORDER_ENTRIES)
+  set(plain ${libraries})
+  list(FILTER plain EXCLUDE REGEX "_ui$")
+  add_library(tellura_plain_all INTERFACE)
+  target_link_libraries(tellura_plain_all INTERFACE tellura_deps ${plain})
+  if(NOT TELLURA_SANITIZE)
+    add_library(tellura_ui_all INTERFACE)
+    target_link_libraries(tellura_ui_all INTERFACE tellura_deps Qt6::Widgets PkgConfig::X11 ${libraries})
+  endif()
+  add_test(NAME LibraryOrder COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-layers ${entries})
 endfunction()
 
 include(GoogleTest)

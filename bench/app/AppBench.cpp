@@ -351,9 +351,9 @@ void BM_OfflineTransfer(benchmark::State& state)
         dialog.clearMemo();
         program.sim().clearReceived();
         auto start = Clock::now();
-        led.SendOfflineAdvert_h();
+        m.Offline->SendOfflineAdvert_h();
         advertPart.push_back(ms(Clock::now() - start));
-        led.SendOfflineCaptions_h();
+        m.Offline->SendOfflineCaptions_h();
         const double took = ms(Clock::now() - start);
         const std::vector<cardsim::Datagram> sent = program.sim().received();
         datagrams = sent.size();

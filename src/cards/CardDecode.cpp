@@ -59,22 +59,21 @@ PageValues decodeCardPage(ScreenId id, const CardRecord& record, const PageValue
 
 FrameLimits pageLimits(const PageValues& page)
 {
-    return frameLimits(colourModeFromText(colourModeText(page.colour)), scanRow(page.scan).rowsPerLine);
+    return frameLimits(colourKindOf(page.colour), scanRow(scanModeOf(page.scan)).rowsPerLine);
 }
 
-std::string limitReason(ColourMode mode, const std::string& scanText, const std::string& foldText)
+std::string limitReason(ColourKind mode, ScanMode scan)
 {
-    const char* colour = mode == ColourMode::Single ? "单色" : mode == ColourMode::Dual ? "双色" : "三色";
-    return std::string("（") + colour + "，" + scanText + " " + foldText + "）";
+    const char* colour = mode == ColourKind::Single ? "单色" : mode == ColourKind::Dual ? "双色" : "三色";
+    const ScanRow& row = scanRow(scan);
+    return std::string("（") + colour + "，" + row.scanText + " " + row.foldText + "）";
 }
 
 std::string sizeRefusal(ScreenId id, const PageValues& page)
 {
     const bool vertical = id == ScreenId::Vertical;
     const FrameLimits limits = pageLimits(page);
-    const ScanRow& scan = scanRow(page.scan);
-    const std::string reason =
-        limitReason(colourModeFromText(colourModeText(page.colour)), scan.scanText, scan.foldText);
+    const std::string reason = limitReason(colourKindOf(page.colour), scanModeOf(page.scan));
     const std::string screen = screenInfo(id).name;
     if ((vertical ? page.height : page.width) > limits.longSide)
         return screen + "的" + (vertical ? "高度" : "宽度") + "不能超过" + std::to_string(limits.longSide) + reason +

@@ -52,7 +52,7 @@ FrameLimits pageLimits(const PageValues& page);
 // fits.
 std::string sizeRefusal(ScreenId id, const PageValues& page);
 // "（双色，16扫 直行）": what the limits follow from.
-std::string limitReason(ColourMode mode, const std::string& scanText, const std::string& foldText);
+std::string limitReason(ColourKind mode, ScanMode scan);
 // For a screen's size (its own width and height) that no dialog checked (read back from a card, stored in
 // a file): what the sign will not show, naming the screen and the limit; empty when it fits.
 std::string sizeBeyondCards(ScreenId id, int width, int height, const FrameLimits& limits, const std::string& reason);

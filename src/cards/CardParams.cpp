@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<ScanRow, 10> kScanTable{{
+constexpr std::array<ScanRow, kScanModes> kScanTable{{
     {"16扫", "直行", 16, 0x10},
     {"8扫", "直行", 8, 0x08},
     {"8扫", "8列上折1次", 16, 0x18},
@@ -49,32 +49,37 @@ std::array<uint8_t, 4> ipBytes(std::string_view text)
 
 } // namespace
 
-const ScanRow& scanRow(int scanMode)
+const ScanRow& scanRow(ScanMode mode) { return kScanTable[static_cast<size_t>(scanIndexOf(mode))]; }
+
+std::optional<ScanMode> scanModeOfTexts(std::string_view scanText, std::string_view foldText)
 {
-    if (scanMode < 0 || scanMode >= static_cast<int>(kScanTable.size()))
-        return kScanTable[0];
-    return kScanTable[scanMode];
+    for (int i = 0; i < kScanModes; ++i)
+        if (scanText == kScanTable[i].scanText && foldText == kScanTable[i].foldText)
+            return static_cast<ScanMode>(i);
+    return std::nullopt;
 }
 
-const char* colourModeText(int colourKind)
+const char* colourModeText(ColourKind kind)
 {
-    if (colourKind == 0)
-        return kSingle;
-    if (colourKind == 1)
-        return kDual;
+    switch (kind) {
+    case ColourKind::Single: return kSingle;
+    case ColourKind::Dual: return kDual;
+    case ColourKind::Full: break;
+    }
     return kFull;
 }
 
-uint8_t modeCode(std::string_view colourMode)
+uint8_t modeCode(ColourKind kind)
 {
-    if (colourMode == kSingle)
-        return 1;
-    if (colourMode == kDual)
-        return 2;
+    switch (kind) {
+    case ColourKind::Single: return 1;
+    case ColourKind::Dual: return 2;
+    case ColourKind::Full: break;
+    }
     return 8;
 }
 
-CardParamsBlock buildCardParams(int frameWidth, int frameHeight, int scanMode, std::string_view colourMode,
+CardParamsBlock buildCardParams(int frameWidth, int frameHeight, ScanMode scanMode, ColourKind colourKind,
                                 int dataPolarity, int oePolarity, const CardSettings& s)
 {
     CardParamsBlock b{};
@@ -82,7 +87,7 @@ CardParamsBlock buildCardParams(int frameWidth, int frameHeight, int scanMode, s
     putU16(b, 2, static_cast<uint32_t>(frameHeight));
     b[4] = scanRow(scanMode).code;
     b[5] = static_cast<uint8_t>((s.colourOrder != "R+G" ? 0x01 : 0) | (s.panelMode != "正常" ? 0x10 : 0));
-    b[6] = modeCode(colourMode);
+    b[6] = modeCode(colourKind);
     b[7] = static_cast<uint8_t>(oePolarity);
     b[8] = s.signalLevel == "高" ? 1 : 0;
     b[9] = 0;

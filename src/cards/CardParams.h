@@ -3,9 +3,11 @@
 // dialog's list indices into the link's frame descriptors.
 
 #include "cards/CardPacket.h"
+#include "screens/ScreenModes.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,12 +18,14 @@ struct ScanRow {
     uint8_t code; // low four bits the scan lines, high four bits the fold variant
 };
 
-// Row of the scan table for a scan list index; indices outside 0..9 give row 0.
-const ScanRow& scanRow(int scanMode);
-// "同步+单色(桌面)", "同步+双色(桌面)" or "同步+全彩(桌面)" for colour kind 0, 1, anything else.
-const char* colourModeText(int colourKind);
-// The card's mode byte for a colour mode text: 1, 2 or 8.
-uint8_t modeCode(std::string_view colourMode);
+// Row of the scan table: the dialog's texts, the rows per line and the card's code of the mode.
+const ScanRow& scanRow(ScanMode mode);
+// The mode whose texts these are; nothing for a pair outside the table.
+std::optional<ScanMode> scanModeOfTexts(std::string_view scanText, std::string_view foldText);
+// "同步+单色(桌面)", "同步+双色(桌面)" or "同步+全彩(桌面)".
+const char* colourModeText(ColourKind kind);
+// The card's mode byte: 1, 2 or 8.
+uint8_t modeCode(ColourKind kind);
 
 // The constant card settings the block carries (UTF-8 texts; name and tag go to the card in GBK).
 struct CardSettings {
@@ -36,5 +40,5 @@ struct CardSettings {
 };
 
 // frameWidth/frameHeight are the link's frame descriptors (for the vertical screen already exchanged).
-CardParamsBlock buildCardParams(int frameWidth, int frameHeight, int scanMode, std::string_view colourMode,
+CardParamsBlock buildCardParams(int frameWidth, int frameHeight, ScanMode scanMode, ColourKind colourKind,
                                 int dataPolarity, int oePolarity, const CardSettings& settings);

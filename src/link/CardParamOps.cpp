@@ -4,7 +4,10 @@
 #include "cards/CardNet.h"
 #include "link/LedThread.h"
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "platform/Prompts.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -42,17 +45,15 @@ void TLedThread::UpdateFrameDescriptors(ScreenId id, const ScreenGeometry& panel
     s.FrameWidth = vertical ? panel.ScreenHeight : panel.ScreenWidth;
     s.FrameHeight = vertical ? panel.ScreenWidth : panel.ScreenHeight;
     s.LedBitmap.resize(s.FrameWidth, s.FrameHeight);
-    s.ColourMode = colourModeText(panel.ScreenStyle);
-    const ScanRow& row = scanRow(panel.ScanStyle);
-    s.RowsPerLine = row.rowsPerLine;
-    s.ScanText = row.scanText;
-    s.FoldText = row.foldText;
+    s.ColourMode = colourKindOf(panel.ScreenStyle);
+    s.Scan = scanModeOf(panel.ScanStyle);
+    s.RowsPerLine = scanRow(s.Scan).rowsPerLine;
 }
 
 CardParamsBlock TLedThread::BuildCardParams(ScreenId id, const ScreenGeometry& panel) const
 {
     const Screen& s = screen(id);
-    return buildCardParams(s.FrameWidth, s.FrameHeight, panel.ScanStyle, s.ColourMode, panel.DataPol,
+    return buildCardParams(s.FrameWidth, s.FrameHeight, scanModeOf(panel.ScanStyle), s.ColourMode, panel.DataPol,
                            panel.OePol, cardSettings());
 }
 
@@ -68,6 +69,20 @@ void TLedThread::WriteParamFile(ScreenId id, const ScreenGeometry& panel)
 }
 
 std::string TLedThread::dataFileFailure(const std::string& detail) { return "创建文件失败！请重启软件！\n" + detail; }
+
+std::string TLedThread::DataDirectory() const
+{
+    return ParamFileDirectory.empty() ? appDirectory() + "data" : ParamFileDirectory;
+}
+
+std::string TLedThread::ensureDataDirectory() const
+{
+    std::string dir = DataDirectory();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        std::filesystem::create_directory(dir, ec);
+    return dir;
+}
 
 void TLedThread::LoadCardParams(ScreenId id, const std::optional<Mac>& mac, const ScreenGeometry& panel)
 {

@@ -10,16 +10,15 @@
 namespace {
 
 constexpr int kPacketDataBytes = 1024;
-constexpr int kScanModes = 10;
 
 // Keeps the frame's long side short enough that each plane fits where the card keeps it, so the card
 // gets a whole picture and neither the encoder nor the packets touch memory beyond the area. Only sizes
 // stored beyond what the dialog allows (settings, project files, a card's read-back) are cut.
-int keptLongSide(int factor, const std::string& colourMode)
+int keptLongSide(int factor, ColourKind colour)
 {
     if (factor <= 0)
         return std::numeric_limits<int>::max(); // no plane bytes at all
-    return longSideLimit(colourModeFromText(colourMode), factor);
+    return longSideLimit(colour, factor);
 }
 
 } // namespace
@@ -28,8 +27,8 @@ FrameLimits TLedThread::SentLimits(ScreenId id)
 {
     Screen& s = screen(id);
     std::lock_guard lock(s.FrameLock);
-    const int factor = framePlaneFactor(s.ScanText, s.FoldText, s.RowsPerLine);
-    return {keptLongSide(factor, s.ColourMode), shortSideLimit(colourModeFromText(s.ColourMode), s.RowsPerLine)};
+    const int factor = framePlaneFactor(s.Scan);
+    return {keptLongSide(factor, s.ColourMode), shortSideLimit(s.ColourMode, s.RowsPerLine)};
 }
 
 std::string TLedThread::SizeBeyondCards(ScreenId id, int width, int height)
@@ -37,35 +36,28 @@ std::string TLedThread::SizeBeyondCards(ScreenId id, int width, int height)
     const FrameLimits limits = SentLimits(id);
     Screen& s = screen(id);
     std::lock_guard lock(s.FrameLock);
-    return sizeBeyondCards(id, width, height, limits, limitReason(colourModeFromText(s.ColourMode), s.ScanText, s.FoldText));
+    return sizeBeyondCards(id, width, height, limits, limitReason(s.ColourMode, s.Scan));
 }
 
-std::optional<int> scanFoldFactor(const std::string& scanText, const std::string& foldText)
-{
-    // Scan lines times (folds + 1), which is the rows per line set with each pair; "16扫" counts 16
-    // whatever its fold.
-    if (scanText == "16扫")
-        return 16;
-    for (int i = 0; i < kScanModes; ++i)
-        if (const ScanRow& row = scanRow(i); scanText == row.scanText && foldText == row.foldText)
-            return row.rowsPerLine;
-    return std::nullopt;
-}
+// Scan lines times (folds + 1), which is the rows per line set with each mode.
+int framePlaneFactor(ScanMode scan) { return scanRow(scan).rowsPerLine; }
 
 int framePlaneFactor(const std::string& scanText, const std::string& foldText, int rowsPerLine)
 {
-    return scanFoldFactor(scanText, foldText).value_or(rowsPerLine);
+    if (scanText == "16扫")
+        return framePlaneFactor(ScanMode::Lines16);
+    const std::optional<ScanMode> scan = scanModeOfTexts(scanText, foldText);
+    return scan ? framePlaneFactor(*scan) : rowsPerLine;
 }
 
-int framePlaneLimit(const std::string& colourMode)
-{
-    return planeByteLimit(colourModeFromText(colourMode));
-}
+int framePlaneLimit(ColourKind colour) { return planeByteLimit(colour); }
+int framePlaneLimit(const std::string& colourModeText) { return framePlaneLimit(colourModeFromText(colourModeText)); }
 
 void TLedThread::HandOverFrame(ScreenId id)
 {
     if (OfflineBuildMode) {
-        AppendOfflineRecord(id);
+        if (OfflineRecord)
+            OfflineRecord(id);
         return;
     }
     // The buffer switch of this frame follows the settings and frame bitmaps it was drawn with.
@@ -74,7 +66,7 @@ void TLedThread::HandOverFrame(ScreenId id)
     const bool turned = id == ScreenId::Vertical; // its LED bitmap lies on its side
     {
         std::lock_guard lock(s.FrameLock);
-        const int factor = framePlaneFactor(s.ScanText, s.FoldText, s.RowsPerLine);
+        const int factor = framePlaneFactor(s.Scan);
         const int longSide = std::min(s.LedBitmap.width(), keptLongSide(factor, s.ColourMode));
         if (longSide == s.LedBitmap.width()) {
             s.PendingFrame = s.LedBitmap;

@@ -1,7 +1,7 @@
 #pragma once
 // The card link's one object: per-screen frame geometry and LED bitmaps, the pending flags that wake the
 // worker, and the constant inputs of the card parameter block. It stands on the card protocol of src/cards;
-// its offline senders are defined with the offline data in src/offline.
+// the offline data (src/offline) use it from above.
 
 #include "cards/CardNet.h"
 #include "cards/CardOperations.h"
@@ -10,6 +10,7 @@
 #include "cards/CardTables.h"
 #include "link/PlaneEncoder.h"
 #include "platform/Bitmap.h"
+#include "screens/ScreenModes.h"
 #include "screens/Screens.h"
 #include "screens/Settings.h"
 
@@ -25,29 +26,27 @@
 #include <thread>
 #include <vector>
 
-class OfflineCaptionFiles;
-class OfflineReport;
 class Prompts;
 
-// Bytes of one colour plane per pixel of the frame's long side, for the card's scan and fold mode.
-// rowsPerLine answers for a pair outside the table (it equals the factor for every pair in it).
+// Bytes of one colour plane per pixel of the frame's long side, for the card's scan mode.
+int framePlaneFactor(ScanMode scan);
+// The same for the scan list's texts; rowsPerLine answers for a pair outside the list ("16扫" counts 16
+// whatever its fold).
 int framePlaneFactor(const std::string& scanText, const std::string& foldText, int rowsPerLine);
-// The same for the pairs the card parameters set; nothing for any other pair.
-std::optional<int> scanFoldFactor(const std::string& scanText, const std::string& foldText);
 // Plane bytes one frame may send: a single-colour frame may use the whole plane area, the other modes
 // what the card keeps between its red and green data.
-int framePlaneLimit(const std::string& colourMode);
+int framePlaneLimit(ColourKind colour);
+int framePlaneLimit(const std::string& colourModeText);
 
 class TLedThread : public CardOperations {
 public:
-    // What each screen's card link keeps. Texts are UTF-8 here and GBK on the wire and in files.
+    // What each screen's card link keeps.
     struct Screen {
         int RowsPerLine = 16;
         int FrameWidth = 512;
         int FrameHeight = 32;
-        std::string ColourMode = "同步+双色(桌面)";
-        std::string ScanText = "4扫";
-        std::string FoldText = "8列下折3次";
+        ColourKind ColourMode = ColourKind::Dual;
+        ScanMode Scan = ScanMode::Lines4Fold8Down3;
         int FrameBytes = 0;
         uint16_t FullPackets = 0;
         uint16_t TailBytes = 0;
@@ -103,8 +102,9 @@ public:
     }
 
     // The main window's flag: set only while the offline caption files are generated; every hand-over
-    // then becomes an offline record.
+    // then goes to OfflineRecord (when set) instead of to the worker.
     std::atomic<bool> OfflineBuildMode{false};
+    std::function<void(ScreenId)> OfflineRecord;
 
     // What the screen's cards show of a frame, by the scan and colour mode the link sends with: the hand-over
     // and the offline data cut to it, and the renderers preview no more.
@@ -118,15 +118,15 @@ public:
     void HandOverFrame_s() { HandOverFrame(ScreenId::Vertical); }
     void HandOverFrame_x() { HandOverFrame(ScreenId::Small); }
 
-    // Packs the screen's LED bitmap into its offline caption file.
-    void AppendOfflineRecord(ScreenId id);
-    void AppendOfflineRecord_h() { AppendOfflineRecord(ScreenId::Horizontal); }
-    void AppendOfflineRecord_s() { AppendOfflineRecord(ScreenId::Vertical); }
-    void AppendOfflineRecord_x() { AppendOfflineRecord(ScreenId::Small); }
-
     // What the card operations need from outside: the card network, the operator's prompts, and the
     // advert dialog's "play after the link is broken" box read at the moment of sending.
     void setCardServices(CardNet* net, Prompts* prompts, std::function<bool()> playAfterDisconnect);
+    // The card network of those services; null until they are set.
+    CardNet* cardNet() const { return cardNet_; }
+    // A message box with the program's title, when a prompts service is set.
+    void tell(const std::string& text) const;
+    // The advert dialog's box as it stands now; false without one.
+    bool playsAfterDisconnect() const { return playAfterDisconnect_ && playAfterDisconnect_(); }
     // Folder of the parameter files; empty means "data/" in the program's folder.
     std::string ParamFileDirectory;
 
@@ -195,52 +195,12 @@ public:
     PlaneArea& planes(ScreenId id) { return Planes[screenIndex(id)]; }
     // ---- end of the live link ----
 
-    // ---- Offline data (src/offline) ----
-    // The advert dialog's effect index, speed and scroll pause, read when an advert record is built.
-    struct AdvertSettings {
-        int effect = 0, speed = 0, pause = 0;
-    };
-    // Where the offline senders report, and where the advert settings come from (UI thread).
-    void setOfflineServices(OfflineReport* report, std::function<AdvertSettings()> advertSettings);
-    // The files of the offline generation now running; null outside one.
-    OfflineCaptionFiles* OfflineFiles = nullptr;
     // "data" in the program's folder unless ParamFileDirectory names another.
     std::string DataDirectory() const;
     // DataDirectory(), created first when it is missing; a failure shows later as the file write's.
     std::string ensureDataDirectory() const;
     // The message of a data file that could not be written: the fixed text, then the file and the reason.
     static std::string dataFileFailure(const std::string& detail);
-    // One area for all three screens, reused by every pack; grown to the largest frame packed.
-    std::vector<uint8_t> OfflinePackArea;
-    // Packs the screen's LED bitmap by its colour mode into OfflinePackArea; returns the packed size.
-    size_t PackOfflineBits(ScreenId id);
-    size_t PackOfflineBits_h() { return PackOfflineBits(ScreenId::Horizontal); }
-    size_t PackOfflineBits_s() { return PackOfflineBits(ScreenId::Vertical); }
-    size_t PackOfflineBits_x() { return PackOfflineBits(ScreenId::Small); }
-    // Writes data/zim_*.bin into the caption area of every listed card of the screen (UI thread, link
-    // closed); progress and failures go to the report's memo.
-    void SendOfflineCaptions(ScreenId id);
-    void SendOfflineCaptions_h() { SendOfflineCaptions(ScreenId::Horizontal); }
-    void SendOfflineCaptions_s() { SendOfflineCaptions(ScreenId::Vertical); }
-    void SendOfflineCaptions_x() { SendOfflineCaptions(ScreenId::Small); }
-    // Packs the screen's LED bitmap into data/gg_*.bin and writes it into the advert area of every listed
-    // card of the screen; failures go to the memo while the offline dialog is shown, else to message boxes.
-    void SendOfflineAdvert(ScreenId id);
-    void SendOfflineAdvert_h() { SendOfflineAdvert(ScreenId::Horizontal); }
-    void SendOfflineAdvert_s() { SendOfflineAdvert(ScreenId::Vertical); }
-    void SendOfflineAdvert_x() { SendOfflineAdvert(ScreenId::Small); }
-
-private:
-    bool offlineStep(ScreenId id, size_t length, int code);
-    // Connect and offline mode as two steps; the card's flag follows, failures go to fail. The endpoint,
-    // opened when needed, is held for the card's whole transfer.
-    bool offlineGreet(ScreenId id, size_t card, const Mac& mac, CardNet::HeldSockets& held,
-                      const std::function<void(const std::string&)>& fail, const std::function<void()>& beforeStep);
-    bool offlineFlashChunk(ScreenId id, const Mac& mac, uint32_t address, uint16_t length,
-                           std::span<const uint8_t> data);
-    OfflineReport* offlineReport_ = nullptr;
-    std::function<AdvertSettings()> advertSettings_;
-    // ---- end of offline data ----
 
 protected:
     // The link worker; runs on its own thread from the first Resume until the stop request.
@@ -266,8 +226,6 @@ private:
     void commandInConnection(ScreenId id, const Mac& mac, int code, const std::function<size_t()>& build,
                              const char* timeoutSuffix, const char* successSuffix);
     Prompts* prompts_ = nullptr;
-    // A message box with the program's title, when a prompts service is set.
-    void tell(const std::string& text) const;
     std::function<bool()> playAfterDisconnect_;
     // Live link.
     bool standWhilePaused();

@@ -98,11 +98,10 @@ bool TLedThread::ConnectCards()
         const int base = s.FramePending          ? s.PendingFrame.width()
                          : id != ScreenId::Vertical ? s.FrameWidth
                                                     : s.FrameHeight;
-        if (auto factor = scanFoldFactor(s.ScanText, s.FoldText))
-            s.FrameBytes = base * *factor;
+        s.FrameBytes = base * framePlaneFactor(s.Scan);
         s.FullPackets = static_cast<uint16_t>(s.FrameBytes / static_cast<int>(kCardDataBytes));
         s.TailBytes = static_cast<uint16_t>(s.FrameBytes % static_cast<int>(kCardDataBytes));
-        s.ColourMode = colourModeText(settings.colourKind[screenIndex(id)]);
+        s.ColourMode = colourKindOf(settings.colourKind[screenIndex(id)]);
     }
 
     Resume();

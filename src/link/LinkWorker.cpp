@@ -188,7 +188,7 @@ void TLedThread::framePass(ScreenId id)
     Bitmap& frame = takenFrame_[i];
     int frameBytes, fullPackets, tailBytes, rowsPerLine;
     std::array<uint8_t, 4> sizeWords;
-    ColourMode mode;
+    ColourKind mode;
     {
         std::lock_guard lock(s.FrameLock);
         s.FramePending = false;
@@ -198,10 +198,10 @@ void TLedThread::framePass(ScreenId id)
         tailBytes = s.TailBytes;
         sizeWords = s.SizeWords;
         rowsPerLine = s.RowsPerLine;
-        mode = colourModeFromText(s.ColourMode);
+        mode = s.ColourMode;
     }
     // The packets never reach past the area, whatever the sizes say.
-    frameBytes = std::clamp(frameBytes, 0, mode == ColourMode::Single ? kPlaneAreaBytes : kPlaneBytes);
+    frameBytes = std::clamp(frameBytes, 0, mode == ColourKind::Single ? kPlaneAreaBytes : kPlaneBytes);
     fullPackets = std::min(fullPackets, frameBytes / static_cast<int>(kCardDataBytes));
     tailBytes = std::min(tailBytes, frameBytes - fullPackets * static_cast<int>(kCardDataBytes));
 
@@ -233,7 +233,7 @@ void TLedThread::framePass(ScreenId id)
         }
         if (!sendPlane(id, card, cards[card], false, frameBytes, fullPackets, tailBytes, held))
             continue;
-        tookWhole[card] = mode == ColourMode::Single ||
+        tookWhole[card] = mode == ColourKind::Single ||
                           sendPlane(id, card, cards[card], true, frameBytes, fullPackets, tailBytes, held);
     }
 

@@ -1,8 +1,8 @@
 #include "link/PlaneEncoder.h"
 
-bool frameFitsPlaneArea(int bytesPerPlane, ColourMode mode)
+bool frameFitsPlaneArea(int bytesPerPlane, ColourKind mode)
 {
-    return bytesPerPlane >= 0 && bytesPerPlane <= (mode == ColourMode::Single ? kPlaneAreaBytes : kPlaneBytes);
+    return bytesPerPlane >= 0 && bytesPerPlane <= (mode == ColourKind::Single ? kPlaneAreaBytes : kPlaneBytes);
 }
 
 namespace {
@@ -15,7 +15,7 @@ inline void putBit(uint8_t& byte, int bit, bool lit)
 
 } // namespace
 
-void encodeSyncPlanes(const Bitmap& frame, int rowsPerLine, ColourMode mode, PlaneArea& area)
+void encodeSyncPlanes(const Bitmap& frame, int rowsPerLine, ColourKind mode, PlaneArea& area)
 {
     const int width = frame.width();
     if (rowsPerLine <= 0 || !frameFitsPlaneArea(planeBytesFor(width, rowsPerLine), mode))
@@ -28,17 +28,17 @@ void encodeSyncPlanes(const Bitmap& frame, int rowsPerLine, ColourMode mode, Pla
         const int first = (r % rowsPerLine) * width;
         const uint8_t* px = frame.scanLine(r);
         switch (mode) {
-        case ColourMode::Single:
+        case ColourKind::Single:
             for (int c = 0; c < width; ++c, px += 3)
                 putBit(red[first + c], k, px[0] >= 128);
             break;
-        case ColourMode::Dual:
+        case ColourKind::Dual:
             for (int c = 0; c < width; ++c, px += 3) {
                 putBit(red[first + c], k, px[0] >= 128);
                 putBit(green[first + c], k, px[1] >= 128);
             }
             break;
-        case ColourMode::Full:
+        case ColourKind::Full:
             for (int c = 0; c < width; ++c, px += 3) {
                 putBit(red[first + c], 2 * k, px[0] >= 128);
                 putBit(red[first + c], 2 * k + 1, px[2] >= 128);

@@ -20,8 +20,8 @@ inline int planeBytesFor(int width, int rowsPerLine) { return width * rowsPerLin
 
 // Whether a frame of these bytes per plane fits the area in this mode (single colour may run into the
 // green plane's space, which it does not use).
-bool frameFitsPlaneArea(int bytesPerPlane, ColourMode mode);
+bool frameFitsPlaneArea(int bytesPerPlane, ColourKind mode);
 
 // Encodes frame into area. A pixel channel is lit at 128 or more. Rows whose bit position would be 8 or
 // more write nothing; a frame that does not fit the area writes nothing at all.
-void encodeSyncPlanes(const Bitmap& frame, int rowsPerLine, ColourMode mode, PlaneArea& area);
+void encodeSyncPlanes(const Bitmap& frame, int rowsPerLine, ColourKind mode, PlaneArea& area);

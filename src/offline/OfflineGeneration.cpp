@@ -3,14 +3,16 @@
 #include "link/LedThread.h"
 #include "offline/OfflineFiles.h"
 #include "offline/OfflineReport.h"
+#include "offline/OfflineTransfer.h"
 #include "platform/Ansi.h"
 
 #include <algorithm>
 
-void makeOfflineCaptionFiles(TLedThread& led, const std::array<bool, 3>& used, OfflineReport& report,
+void makeOfflineCaptionFiles(OfflineTransfer& offline, const std::array<bool, 3>& used, OfflineReport& report,
                              const OfflineGenerationSteps& steps)
 {
     report.appendLine("循环播放列表生成脱机数据文件");
+    TLedThread& led = offline.link();
     const std::string dir = led.ensureDataDirectory();
 
     OfflineCaptionFiles files(dir);
@@ -24,19 +26,21 @@ void makeOfflineCaptionFiles(TLedThread& led, const std::array<bool, 3>& used, O
     }
 
     struct BuildMode {
-        TLedThread& led;
-        BuildMode(TLedThread& l) : led(l)
+        OfflineTransfer& offline;
+        BuildMode(OfflineTransfer& o) : offline(o)
         {
-            led.OfflineFiles = nullptr;
-            led.OfflineBuildMode = true;
+            offline.OfflineFiles = nullptr;
+            offline.link().OfflineRecord = [&o](ScreenId id) { o.AppendOfflineRecord(id); };
+            offline.link().OfflineBuildMode = true;
         }
         ~BuildMode()
         {
-            led.OfflineBuildMode = false;
-            led.OfflineFiles = nullptr;
+            offline.link().OfflineBuildMode = false;
+            offline.link().OfflineRecord = nullptr;
+            offline.OfflineFiles = nullptr;
         }
-    } mode(led);
-    led.OfflineFiles = &files;
+    } mode(offline);
+    offline.OfflineFiles = &files;
 
     const int entries = std::min(steps.entryCount(), kScriptTableEntries);
     for (int i = 0; i < entries && i < steps.entryCount(); ++i) {
@@ -55,7 +59,7 @@ void makeOfflineCaptionFiles(TLedThread& led, const std::array<bool, 3>& used, O
 
     report.appendLine("写入所有剧本的开始地址");
     const int written = std::min(entries, steps.entryCount());
-    led.OfflineFiles = nullptr;
+    offline.OfflineFiles = nullptr;
     led.OfflineBuildMode = false;
     Status finished = files.finish(written);
     report.appendLine("全部数据处理完成");

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-class TLedThread;
+class OfflineTransfer;
 class OfflineReport;
 
 // What the generation drives in the main window.
@@ -25,5 +25,5 @@ struct OfflineGenerationSteps {
 
 // The screens in use decide which files are made; their earlier files are replaced only by complete new
 // ones. Playlists longer than the files' table (1024 entries) are cut there.
-void makeOfflineCaptionFiles(TLedThread& led, const std::array<bool, 3>& used, OfflineReport& report,
+void makeOfflineCaptionFiles(OfflineTransfer& offline, const std::array<bool, 3>& used, OfflineReport& report,
                              const OfflineGenerationSteps& steps);

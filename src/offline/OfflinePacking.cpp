@@ -1,27 +1,37 @@
 #include "offline/OfflinePacking.h"
 
-int offlinePlaneCount(const std::string& colourMode)
+ColourKind offlineColourOfText(const std::string& colourMode)
 {
     if (colourMode == "同步+全彩" || colourMode == "同步+全彩(桌面)")
-        return 3;
+        return ColourKind::Full;
     if (colourMode == "同步+双色" || colourMode == "同步+双色(桌面)")
-        return 2;
+        return ColourKind::Dual;
+    return ColourKind::Single;
+}
+
+int offlinePlaneCount(ColourKind colour)
+{
+    switch (colour) {
+    case ColourKind::Full: return 3;
+    case ColourKind::Dual: return 2;
+    case ColourKind::Single: break;
+    }
     return 1;
 }
 
-size_t offlinePackedBytes(const Bitmap& frame, const std::string& colourMode)
+size_t offlinePackedBytes(const Bitmap& frame, ColourKind colour)
 {
     return static_cast<size_t>(frame.height()) * static_cast<size_t>(frame.width() / 8) *
-           static_cast<size_t>(offlinePlaneCount(colourMode));
+           static_cast<size_t>(offlinePlaneCount(colour));
 }
 
-size_t packOfflinePlanes(const Bitmap& frame, const std::string& colourMode, std::vector<uint8_t>& area)
+size_t packOfflinePlanes(const Bitmap& frame, ColourKind colour, std::vector<uint8_t>& area)
 {
-    const size_t n = offlinePackedBytes(frame, colourMode);
+    const size_t n = offlinePackedBytes(frame, colour);
     if (area.size() < n)
         area.resize(n, 0);
     const int rowBytes = frame.width() / 8;
-    const int planes = offlinePlaneCount(colourMode);
+    const int planes = offlinePlaneCount(colour);
     uint8_t* out = area.data();
     for (int plane = 0; plane < planes; ++plane) { // channel 0 red, 1 green, 2 blue
         for (int y = 0; y < frame.height(); ++y) {

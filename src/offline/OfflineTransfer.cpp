@@ -1,17 +1,14 @@
-// The link thread's offline operations: packing a screen's LED bitmap, appending it to the caption file
-// being generated, and writing the caption and advert files into the cards' flash.
+#include "offline/OfflineTransfer.h"
 
 #include "cards/CardNet.h"
 #include "link/LedThread.h"
 #include "offline/OfflineFiles.h"
 #include "offline/OfflinePacking.h"
 #include "offline/OfflineReport.h"
-#include "platform/Paths.h"
 #include "platform/Prompts.h"
 
 #include <algorithm>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,30 +66,16 @@ bool readAt(int fd, uint8_t* into, size_t size, off_t offset)
 
 } // namespace
 
-void TLedThread::setOfflineServices(OfflineReport* report, std::function<AdvertSettings()> advertSettings)
+void OfflineTransfer::setOfflineServices(OfflineReport* report, std::function<AdvertSettings()> advertSettings)
 {
     offlineReport_ = report;
     advertSettings_ = std::move(advertSettings);
 }
 
-std::string TLedThread::DataDirectory() const
+size_t OfflineTransfer::PackOfflineBits(ScreenId id)
 {
-    return ParamFileDirectory.empty() ? appDirectory() + "data" : ParamFileDirectory;
-}
-
-std::string TLedThread::ensureDataDirectory() const
-{
-    std::string dir = DataDirectory();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        std::filesystem::create_directory(dir, ec);
-    return dir;
-}
-
-size_t TLedThread::PackOfflineBits(ScreenId id)
-{
-    const FrameLimits limits = SentLimits(id);
-    const Screen& s = screen(id);
+    const FrameLimits limits = led_.SentLimits(id);
+    const TLedThread::Screen& s = led_.screen(id);
     if (s.LedBitmap.width() <= limits.longSide && s.LedBitmap.height() <= limits.shortSide)
         return packOfflinePlanes(s.LedBitmap, s.ColourMode, OfflinePackArea);
     // The offline data hold what the sign shows live and what the preview shows.
@@ -101,12 +84,12 @@ size_t TLedThread::PackOfflineBits(ScreenId id)
     return packOfflinePlanes(cut, s.ColourMode, OfflinePackArea);
 }
 
-void TLedThread::AppendOfflineRecord(ScreenId id)
+void OfflineTransfer::AppendOfflineRecord(ScreenId id)
 {
     if (!OfflineFiles || !OfflineFiles->isOpen(id))
         return;
-    RefreshLinkSettings(); // the settings and frame bitmap this frame was drawn with
-    const LinkSettings settings = linkSettings();
+    led_.RefreshLinkSettings(); // the settings and frame bitmap this frame was drawn with
+    const TLedThread::LinkSettings settings = led_.linkSettings();
     const int i = screenIndex(id);
     if (!settings.used[i])
         return;
@@ -115,28 +98,28 @@ void TLedThread::AppendOfflineRecord(ScreenId id)
                          std::span<const uint8_t>(OfflinePackArea.data(), n));
 }
 
-bool TLedThread::offlineStep(ScreenId id, size_t length, int code)
+bool OfflineTransfer::offlineStep(ScreenId id, size_t length, int code)
 {
-    return cardNet_->AwaitReply(id, code, length, kOfflineRetries, kOfflineAckPolls, kOfflinePauseMs);
+    return led_.cardNet()->AwaitReply(id, code, length, kOfflineRetries, kOfflineAckPolls, kOfflinePauseMs);
 }
 
-bool TLedThread::offlineFlashChunk(ScreenId id, const Mac& mac, uint32_t address, uint16_t length,
+bool OfflineTransfer::offlineFlashChunk(ScreenId id, const Mac& mac, uint32_t address, uint16_t length,
                                    std::span<const uint8_t> data)
 {
-    CardNet& net = *cardNet_;
+    CardNet& net = *led_.cardNet();
     // Every flash write is matched against the horizontal screen's sequence, whichever screen sends it.
     const uint8_t seq = net.PacketSeq.take();
     net.ScreenLink_h().ExpectedSeq = seq;
     const size_t bytes = net.Packet.writeFlash(mac, address, length, data, seq);
-    return cardNet_->AwaitReply(id, ReplyCode::DataWritten, bytes, kOfflineRetries, kOfflineAckPolls, kOfflinePauseMs);
+    return led_.cardNet()->AwaitReply(id, ReplyCode::DataWritten, bytes, kOfflineRetries, kOfflineAckPolls, kOfflinePauseMs);
 }
 
-bool TLedThread::offlineGreet(ScreenId id, size_t card, const Mac& mac, CardNet::HeldSockets& held,
+bool OfflineTransfer::offlineGreet(ScreenId id, size_t card, const Mac& mac, CardNet::HeldSockets& held,
                               const std::function<void(const std::string&)>& fail,
                               const std::function<void()>& beforeStep)
 {
-    CardNet& net = *cardNet_;
-    auto& flag = CardConnected[screenIndex(id)][card];
+    CardNet& net = *led_.cardNet();
+    auto& flag = led_.CardConnected[screenIndex(id)][card];
     flag = 0;
     if (Status opened = net.OpenEndpoint(id); !opened) {
         fail(opened.error());
@@ -160,15 +143,15 @@ bool TLedThread::offlineGreet(ScreenId id, size_t card, const Mac& mac, CardNet:
     return true;
 }
 
-void TLedThread::SendOfflineCaptions(ScreenId id)
+void OfflineTransfer::SendOfflineCaptions(ScreenId id)
 {
     const int i = screenIndex(id);
-    for (auto& flag : CardConnected[i])
+    for (auto& flag : led_.CardConnected[i])
         flag = 0;
-    RefreshLinkSettings();
-    if (!linkSettings().used[i] || !cardNet_)
+    led_.RefreshLinkSettings();
+    if (!led_.linkSettings().used[i] || !led_.cardNet())
         return;
-    CardNet& net = *cardNet_;
+    CardNet& net = *led_.cardNet();
     const CaptionTexts texts = captionTexts(id);
     auto memo = [this](const std::string& line) {
         if (offlineReport_)
@@ -182,10 +165,10 @@ void TLedThread::SendOfflineCaptions(ScreenId id)
         net.ServeArrived(id);
     };
 
-    const std::string path = DataDirectory() + "/" + offlineFileName("zim", id);
+    const std::string path = led_.DataDirectory() + "/" + offlineFileName("zim", id);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        tell("打开文件失败！请重启软件！");
+        led_.tell("打开文件失败！请重启软件！");
         return;
     }
     struct Closer {
@@ -194,7 +177,7 @@ void TLedThread::SendOfflineCaptions(ScreenId id)
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        tell("打开文件失败！请重启软件！");
+        led_.tell("打开文件失败！请重启软件！");
         return;
     }
     const uint64_t size = static_cast<uint64_t>(st.st_size);
@@ -224,8 +207,8 @@ void TLedThread::SendOfflineCaptions(ScreenId id)
                 offlineReport_->replaceLastLine(progressText(fullChunks, k + 1));
             const size_t length = last ? tail : kChunk;
             if (!readAt(fd, chunk.data(), length, static_cast<off_t>(k * kChunk))) {
-                tell("打开文件失败！请重启软件！");
-                CardConnected[i][card] = 0;
+                led_.tell("打开文件失败！请重启软件！");
+                led_.CardConnected[i][card] = 0;
                 return;
             }
             sent = offlineFlashChunk(id, mac, kCaptionAddress + static_cast<uint32_t>(k * kChunk),
@@ -233,26 +216,26 @@ void TLedThread::SendOfflineCaptions(ScreenId id)
         }
         if (!sent) {
             memo(address + "->通讯超时");
-            CardConnected[i][card] = 0;
+            led_.CardConnected[i][card] = 0;
             continue;
         }
-        net.Packet.disconnect(mac, playAfterDisconnect_ && playAfterDisconnect_());
+        net.Packet.disconnect(mac, led_.playsAfterDisconnect());
         events();
         if (!offlineStep(id, kShortCommandBytes, ReplyCode::Disconnect))
             memo(address + "->断开连接超时");
         else
-            CardConnected[i][card] = 0;
+            led_.CardConnected[i][card] = 0;
     }
     memo(texts.end);
 }
 
-void TLedThread::SendOfflineAdvert(ScreenId id)
+void OfflineTransfer::SendOfflineAdvert(ScreenId id)
 {
     const int i = screenIndex(id);
-    for (auto& flag : CardConnected[i])
+    for (auto& flag : led_.CardConnected[i])
         flag = 0;
-    RefreshLinkSettings();
-    const LinkSettings settings = linkSettings();
+    led_.RefreshLinkSettings();
+    const TLedThread::LinkSettings settings = led_.linkSettings();
     if (!settings.used[i])
         return;
     auto memo = [this](const std::string& line) {
@@ -264,13 +247,13 @@ void TLedThread::SendOfflineAdvert(ScreenId id)
         if (shown)
             memo(text);
         else
-            tell(text);
+            led_.tell(text);
     };
 
-    const Screen& s = screen(id);
+    const TLedThread::Screen& s = led_.screen(id);
     const size_t n = offlinePackedBytes(s.LedBitmap, s.ColourMode);
     if (n > kAdvertDataLimit) {
-        tell("字符过多，请减少一些后重试");
+        led_.tell("字符过多，请减少一些后重试");
         return;
     }
     PackOfflineBits(id);
@@ -279,14 +262,14 @@ void TLedThread::SendOfflineAdvert(ScreenId id)
     std::vector<uint8_t> file(head.begin(), head.end());
     file.insert(file.end(), OfflinePackArea.begin(), OfflinePackArea.begin() + static_cast<std::ptrdiff_t>(n));
 
-    const std::string dir = ensureDataDirectory();
+    const std::string dir = led_.ensureDataDirectory();
     if (Status written = replaceFile(dir + "/" + offlineFileName("gg", id), file); !written) {
-        tell(written.error());
+        led_.tell(written.error());
         return;
     }
-    if (!cardNet_)
+    if (!led_.cardNet())
         return;
-    CardNet& net = *cardNet_;
+    CardNet& net = *led_.cardNet();
 
     // The first chunk carries the header and the first 1010 data bytes; the rest follows from 0x1400.
     const size_t firstData = kChunk - kOfflineHeaderBytes;
@@ -318,11 +301,11 @@ void TLedThread::SendOfflineAdvert(ScreenId id)
         }
         if (!sent) {
             report(address + "->通讯超时");
-            CardConnected[i][card] = 0;
+            led_.CardConnected[i][card] = 0;
             continue;
         }
-        net.Packet.disconnect(mac, playAfterDisconnect_ && playAfterDisconnect_());
+        net.Packet.disconnect(mac, led_.playsAfterDisconnect());
         if (offlineStep(id, kShortCommandBytes, ReplyCode::Disconnect))
-            CardConnected[i][card] = 0;
+            led_.CardConnected[i][card] = 0;
     }
 }

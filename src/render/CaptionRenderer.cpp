@@ -24,7 +24,7 @@ class Layout {
 public:
     Layout(const ScreenEffect& effect, int32_t align, int32_t colourKind, TextEngine& engine, Prompts& prompts,
            bool temporary)
-        : effect_(effect), align_(align), colourKind_(colourKind), temporary_(temporary), engine_(engine),
+        : effect_(effect), align_(align), colourKind_(colourKindOf(colourKind)), temporary_(temporary), engine_(engine),
           prompts_(prompts), colour_(textColour(effect.Color, colourKind)),
           lf_(baseLogFont(effect.Font, effect.Bold == 1, effect.Italic == 1))
     {
@@ -52,7 +52,7 @@ private:
 
     const ScreenEffect effect_;
     const int32_t align_;
-    const int32_t colourKind_;
+    const ColourKind colourKind_;
     const bool temporary_;
     TextEngine& engine_;
     Prompts& prompts_;
@@ -70,7 +70,7 @@ bool Layout::scrollWidth(int extent, int& width)
         return true;
     }
     width = roundUp8(extent + kMargin);
-    const int limit = colourKind_ == 0 ? kScrollLimitSingleColour : kScrollLimitOtherColours;
+    const int limit = colourKind_ == ColourKind::Single ? kScrollLimitSingleColour : kScrollLimitOtherColours;
     if (width <= limit)
         return true;
     prompts_.message(kAppTitle, kScrollTooLongText, PromptIcon::None);

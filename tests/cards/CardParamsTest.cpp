@@ -46,7 +46,7 @@ struct TempDir {
 
 TEST(CardParams, ReferenceBlock)
 {
-    CardParamsBlock b = buildCardParams(256, 32, 0, colourModeText(1), 0, 1, defaults());
+    CardParamsBlock b = buildCardParams(256, 32, scanModeOf(0), colourKindOf(1), 0, 1, defaults());
     CardParamsBlock expected{};
     const uint8_t head[] = {0x20, 0x00, 0x20, 0x00, 0x10, 0x01, 0x02, 0x01, 0x01, 0x00, 0x00, 0x02, 0x01};
     std::copy(std::begin(head), std::end(head), expected.begin());
@@ -62,9 +62,9 @@ TEST(CardParams, ReferenceBlock)
 TEST(CardParams, EdgeRows)
 {
     CardSettings s = defaults();
-    EXPECT_EQ(buildCardParams(100, 16, 0, colourModeText(0), 0, 0, s)[0], 12) << "width 100 is stored as 12";
+    EXPECT_EQ(buildCardParams(100, 16, scanModeOf(0), colourKindOf(0), 0, 0, s)[0], 12) << "width 100 is stored as 12";
 
-    CardParamsBlock odd = buildCardParams(64, 16, 12, colourModeText(5), 0, 0, s);
+    CardParamsBlock odd = buildCardParams(64, 16, scanModeOf(12), colourKindOf(5), 0, 0, s);
     EXPECT_EQ(odd[4], 0x10) << "scan mode 12 is scan mode 0";
     EXPECT_EQ(odd[6], 8) << "colour kind 5 is full colour";
 
@@ -73,7 +73,7 @@ TEST(CardParams, EdgeRows)
     s.panelMode = "反向";
     s.ip = "192.168.1.20";
     s.tag = "ABCDEFGH";
-    CardParamsBlock b = buildCardParams(64, 16, 9, colourModeText(0), 1, 0, s);
+    CardParamsBlock b = buildCardParams(64, 16, scanModeOf(9), colourKindOf(0), 1, 0, s);
     EXPECT_EQ(b[116], 20);
     EXPECT_EQ(b[136], 0xCA) << "the name keeps its first 20 bytes, halving a character";
     EXPECT_EQ(b[137], 'A');
@@ -96,9 +96,9 @@ TEST(CardParams, DescriptorsOfTheVerticalScreenAreTurned)
     EXPECT_EQ(s.FrameHeight, 48);
     EXPECT_EQ(s.LedBitmap.width(), 320);
     EXPECT_EQ(s.LedBitmap.height(), 48);
-    EXPECT_EQ(s.ColourMode, "同步+单色(桌面)");
-    EXPECT_EQ(s.ScanText, "4扫");
-    EXPECT_EQ(s.FoldText, "8列上折3次");
+    EXPECT_EQ(std::string(colourModeText(s.ColourMode)), "同步+单色(桌面)");
+    EXPECT_EQ(std::string(scanRow(s.Scan).scanText), "4扫");
+    EXPECT_EQ(std::string(scanRow(s.Scan).foldText), "8列上折3次");
     EXPECT_EQ(s.RowsPerLine, 16);
     EXPECT_TRUE(prompts.records.empty()) << "without a card nothing is shown";
 
@@ -143,7 +143,7 @@ TEST(ParamFile, FailureIsReportedAndKeepsThePreviousFile)
     EXPECT_EQ(prompts.messageTexts().back(), "创建文件失败！请重启软件！\n无法写入 " + (dir.path / "cs_h.bin").string() +
                                                  "：" + std::strerror(EFBIG));
     EXPECT_EQ(readFile(dir.path / "cs_h.bin"), [] {
-        auto b = buildCardParams(256, 32, 0, colourModeText(1), 0, 1, defaults());
+        auto b = buildCardParams(256, 32, scanModeOf(0), colourKindOf(1), 0, 1, defaults());
         return std::vector<uint8_t>(b.begin(), b.end());
     }()) << "the earlier file is still whole";
     EXPECT_EQ(thread.screen(ScreenId::Horizontal).FrameWidth, 64) << "descriptors are set in every outcome";

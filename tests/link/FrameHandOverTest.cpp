@@ -44,9 +44,8 @@ TEST(FrameHandOver, SizesThePendingFrame)
         SCOPED_TRACE(c.name);
         TLedThread led(true, {});
         TLedThread::Screen& s = led.screen(c.screen);
-        s.ScanText = c.scan;
-        s.FoldText = c.fold;
-        s.ColourMode = "同步+单色(桌面)";
+        s.Scan = *scanModeOfTexts(c.scan, c.fold);
+        s.ColourMode = ColourKind::Single;
         s.LedBitmap.resize(c.ledWidth, c.ledHeight, {255, 0, 0});
         led.HandOverFrame(c.screen);
         Sizes got = sizesOf(s);
@@ -93,6 +92,24 @@ TEST(FrameHandOver, OfflineBuildModeChangesNoLinkField)
     EXPECT_TRUE(s.PendingFrame.empty());
 }
 
+TEST(FrameHandOver, OfflineBuildModeHandsEachFrameToTheOfflineRecordAndNotToTheWorker)
+{
+    TLedThread led(true, {});
+    std::vector<ScreenId> recorded;
+    led.OfflineRecord = [&](ScreenId id) { recorded.push_back(id); };
+    led.LedBitmap_h().resize(256, 32);
+    led.OfflineBuildMode = true;
+    led.HandOverFrame_h();
+    led.HandOverFrame_x();
+    EXPECT_EQ(recorded, (std::vector<ScreenId>{ScreenId::Horizontal, ScreenId::Small}));
+    EXPECT_FALSE(led.screen(ScreenId::Horizontal).FramePending);
+
+    led.OfflineBuildMode = false;
+    led.HandOverFrame_h();
+    EXPECT_EQ(recorded.size(), 2u);
+    EXPECT_TRUE(led.screen(ScreenId::Horizontal).FramePending);
+}
+
 TEST(FrameHandOver, LongSideIsCutSoEachPlaneFitsWhereTheCardKeepsIt)
 {
     // The cards take green data from page 50 (byte 12800): in dual and full colour every red page must lie
@@ -119,9 +136,8 @@ TEST(FrameHandOver, LongSideIsCutSoEachPlaneFitsWhereTheCardKeepsIt)
                      (c.screen == ScreenId::Vertical ? " vertical" : ""));
         TLedThread led(true, {});
         auto& s = led.screen(c.screen);
-        s.ColourMode = c.colourMode;
-        s.ScanText = c.scan;
-        s.FoldText = c.fold;
+        s.ColourMode = colourModeFromText(c.colourMode);
+        s.Scan = *scanModeOfTexts(c.scan, c.fold);
         s.LedBitmap.resize(c.longSide, 32);
         s.LedBitmap.setPixel(c.keptLongSide - 1, 0, {255, 0, 0});
         led.HandOverFrame(c.screen);

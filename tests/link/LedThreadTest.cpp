@@ -11,9 +11,9 @@ TEST(LedThread, StartsSuspendedWithTheDefaultGeometry)
         EXPECT_EQ(s.RowsPerLine, 16);
         EXPECT_EQ(s.FrameWidth, 512);
         EXPECT_EQ(s.FrameHeight, 32);
-        EXPECT_EQ(s.ColourMode, "同步+双色(桌面)");
-        EXPECT_EQ(s.ScanText, "4扫");
-        EXPECT_EQ(s.FoldText, "8列下折3次");
+        EXPECT_EQ(std::string(colourModeText(s.ColourMode)), "同步+双色(桌面)");
+        EXPECT_EQ(std::string(scanRow(s.Scan).scanText), "4扫");
+        EXPECT_EQ(std::string(scanRow(s.Scan).foldText), "8列下折3次");
         EXPECT_FALSE(s.FramePending);
         EXPECT_TRUE(s.LedBitmap.empty());
     }

@@ -81,8 +81,7 @@ struct LinkRig {
         });
         for (ScreenId id : kAllScreens) {
             auto& s = led->screen(id);
-            s.ScanText = "16扫";
-            s.FoldText = "直行";
+            s.Scan = ScanMode::Lines16;
             s.RowsPerLine = 16;
         }
     }

@@ -39,11 +39,11 @@ TEST(LinkOpen, GreetsUsedScreensReportsSilentCardsAndSizesFrames)
     ASSERT_TRUE(rig.sim->start());
 
     auto& h = rig.led->screen(ScreenId::Horizontal);
-    h.FrameWidth = 256, h.ScanText = "4扫", h.FoldText = "8列上折1次";
+    h.FrameWidth = 256, h.Scan = ScanMode::Lines4Fold8Up1;
     auto& v = rig.led->screen(ScreenId::Vertical);
-    v.FrameWidth = 32, v.FrameHeight = 320, v.ScanText = "16扫", v.FoldText = "直行";
+    v.FrameWidth = 32, v.FrameHeight = 320, v.Scan = ScanMode::Lines16;
     auto& x = rig.led->screen(ScreenId::Small);
-    x.FrameWidth = 200, x.ScanText = "8扫", x.FoldText = "直行";
+    x.FrameWidth = 200, x.Scan = ScanMode::Lines8;
 
     rig.led->ConnectCards();
 
@@ -70,7 +70,7 @@ TEST(LinkOpen, GreetsUsedScreensReportsSilentCardsAndSizesFrames)
         EXPECT_EQ(s.FrameBytes, e.bytes) << screenInfo(id).name;
         EXPECT_EQ(s.FullPackets, e.full) << screenInfo(id).name;
         EXPECT_EQ(s.TailBytes, e.tail) << screenInfo(id).name;
-        EXPECT_EQ(s.ColourMode, e.mode) << screenInfo(id).name;
+        EXPECT_EQ(std::string(colourModeText(s.ColourMode)), e.mode) << screenInfo(id).name;
     }
 
     // The worker runs and first sends the brightness, twice to every listed card of an open endpoint,

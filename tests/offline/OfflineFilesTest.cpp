@@ -7,6 +7,7 @@
 #include "offline/OfflineFiles.h"
 #include "offline/OfflineGeneration.h"
 #include "offline/OfflineReport.h"
+#include "offline/OfflineTransfer.h"
 #include "platform/Ansi.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ namespace {
 struct Generation {
     TempDir dir;
     TLedThread led{true, {}};
+    OfflineTransfer offline{led};
     TLedThread::LinkSettings settings;
     OfflineMemoLines memo;
     std::vector<std::string> messages;
@@ -44,7 +46,7 @@ struct Generation {
         settings.speed = {1, 1, 1};
         settings.pause = {1, 1, 1};
         led.setLinkSettingsSource([this] { return settings; });
-        led.screen(ScreenId::Horizontal).ColourMode = "同步+单色(桌面)";
+        led.screen(ScreenId::Horizontal).ColourMode = ColourKind::Single;
         led.LedBitmap_h().resize(256, 32);
     }
 
@@ -76,7 +78,7 @@ struct Generation {
         return s;
     }
 
-    void run() { makeOfflineCaptionFiles(led, {settings.used[0], settings.used[1], settings.used[2]}, memo, steps()); }
+    void run() { makeOfflineCaptionFiles(offline, {settings.used[0], settings.used[1], settings.used[2]}, memo, steps()); }
     fs::path file(const char* name) const { return dir.path / "data" / name; }
 };
 
@@ -169,7 +171,7 @@ TEST(OfflineFiles, ExtentFollowsTheWiderFrameAndUnusedScreensWriteNoRecord)
 {
     Generation g;
     g.settings.used = {true, true, false};
-    g.led.screen(ScreenId::Vertical).ColourMode = "同步+双色(桌面)";
+    g.led.screen(ScreenId::Vertical).ColourMode = ColourKind::Dual;
     g.led.LedBitmap_s().resize(256, 32); // landscape bitmap of a 32 x 256 screen
     g.entries = {{"a.txt", 1}};
     auto steps = g.steps();
@@ -178,7 +180,7 @@ TEST(OfflineFiles, ExtentFollowsTheWiderFrameAndUnusedScreensWriteNoRecord)
         g.frame(0);
         g.led.HandOverFrame_s();
     };
-    makeOfflineCaptionFiles(g.led, {true, true, false}, g.memo, steps);
+    makeOfflineCaptionFiles(g.offline, {true, true, false}, g.memo, steps);
     const auto h = readBytes(g.file("zim_h.bin"));
     const auto s = readBytes(g.file("zim_s.bin"));
     ASSERT_EQ(h.size(), 4096u + 2 * 1038);

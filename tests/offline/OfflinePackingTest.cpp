@@ -2,6 +2,7 @@
 
 #include "link/LedThread.h"
 #include "offline/OfflinePacking.h"
+#include "offline/OfflineTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -73,23 +74,24 @@ TEST(OfflinePacking, FullColourCarriesBlueAsThirdPlaneAndRowsKeepWholeBytes)
 TEST(OfflinePacking, OneAreaForAllScreensAndLaterBytesKeepTheirContent)
 {
     TLedThread led(true, {});
-    led.OfflinePackArea.assign(4096, 0xAA);
-    led.screen(ScreenId::Horizontal).ColourMode = kSingle;
+    OfflineTransfer offline(led);
+    offline.OfflinePackArea.assign(4096, 0xAA);
+    led.screen(ScreenId::Horizontal).ColourMode = colourModeFromText(kSingle);
     led.LedBitmap_h().resize(256, 32, {255, 0, 0});
-    EXPECT_EQ(led.PackOfflineBits_h(), 1024u);
-    EXPECT_EQ(led.OfflinePackArea[1023], 0xFF);
-    EXPECT_EQ(led.OfflinePackArea[1024], 0xAA);
+    EXPECT_EQ(offline.PackOfflineBits_h(), 1024u);
+    EXPECT_EQ(offline.OfflinePackArea[1023], 0xFF);
+    EXPECT_EQ(offline.OfflinePackArea[1024], 0xAA);
 
     // The vertical screen's landscape bitmap: 32 x 256 portrait = 256 wide, 32 high.
-    led.screen(ScreenId::Vertical).ColourMode = kSingle;
+    led.screen(ScreenId::Vertical).ColourMode = colourModeFromText(kSingle);
     led.LedBitmap_s().resize(256, 32);
-    EXPECT_EQ(led.PackOfflineBits_s(), 1024u);
-    EXPECT_EQ(led.OfflinePackArea[0], 0x00);
+    EXPECT_EQ(offline.PackOfflineBits_s(), 1024u);
+    EXPECT_EQ(offline.OfflinePackArea[0], 0x00);
 
     // A frame larger than the area so far grows it.
-    led.screen(ScreenId::Small).ColourMode = kDual;
+    led.screen(ScreenId::Small).ColourMode = colourModeFromText(kDual);
     led.LedBitmap_x().resize(800, 128, {0, 255, 0});
-    EXPECT_EQ(led.PackOfflineBits_x(), 25600u);
-    EXPECT_EQ(led.OfflinePackArea[25599], 0xFF);
-    EXPECT_EQ(led.OfflinePackArea[0], 0x00);
+    EXPECT_EQ(offline.PackOfflineBits_x(), 25600u);
+    EXPECT_EQ(offline.OfflinePackArea[25599], 0xFF);
+    EXPECT_EQ(offline.OfflinePackArea[0], 0x00);
 }

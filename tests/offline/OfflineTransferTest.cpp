@@ -4,6 +4,7 @@
 #include "OfflineTestSupport.h"
 #include "link/LinkRig.h"
 #include "offline/OfflineReport.h"
+#include "offline/OfflineTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,15 @@ namespace {
 struct OfflineRig : linktest::LinkRig {
     TempDir dir;
     OfflineMemoLines memo;
-    TLedThread::AdvertSettings advert{1, 8, 2};
+    OfflineTransfer::AdvertSettings advert{1, 8, 2};
+    OfflineTransfer offline{*led};
 
     explicit OfflineRig(bool programWaits = false) : LinkRig(programWaits)
     {
         led->ParamFileDirectory = dir.path.string();
-        led->setOfflineServices(&memo, [this] { return advert; });
+        offline.setOfflineServices(&memo, [this] { return advert; });
         for (ScreenId id : kAllScreens)
-            led->screen(id).ColourMode = "同步+单色(桌面)";
+            led->screen(id).ColourMode = ColourKind::Single;
         EXPECT_TRUE(sim->start());
     }
 
@@ -82,7 +84,7 @@ TEST(OfflineCaptionTransfer, WholeFileReachesEveryAnsweringCardAndASilentOneIsRe
         rig.net->PacketSeq.set(254);
         const auto file = rig.captionFile(ScreenId::Horizontal, 2500); // two full chunks and 452 bytes
 
-        rig.led->SendOfflineCaptions_h();
+        rig.offline.SendOfflineCaptions_h();
 
         EXPECT_EQ(rig.flash(0, 0xB000, 2500), file);
         EXPECT_EQ(rig.flash(2, 0xB000, 2500), file);
@@ -120,7 +122,7 @@ TEST(OfflineCaptionTransfer, AFailedStepEndsThatCardOnly)
         rig.addCard(ScreenId::Horizontal, 1, {.dropCommands = r.dropped});
         rig.addCard(ScreenId::Horizontal, 2);
         const auto file = rig.captionFile(ScreenId::Horizontal, 2048); // two full chunks, no short one
-        rig.led->SendOfflineCaptions_h();
+        rig.offline.SendOfflineCaptions_h();
 
         std::set<uint8_t> seqs;
         for (const auto& w : rig.writes(1))
@@ -141,7 +143,7 @@ TEST(OfflineCaptionTransfer, OtherScreensMatchTheirFlashRepliesWithTheHorizontal
     rig.settings.used = {false, true, true};
     rig.addCard(ScreenId::Vertical, 5);
     const auto file = rig.captionFile(ScreenId::Vertical, 700); // shorter than one chunk
-    rig.led->SendOfflineCaptions_s();
+    rig.offline.SendOfflineCaptions_s();
     EXPECT_EQ(rig.flash(0, 0xB000, 700), file);
     EXPECT_EQ(rig.writes(5), (std::vector<OfflineRig::Write>{{0xB000, 700, 0}}));
     EXPECT_EQ(rig.memo.lines, (std::vector<std::string>{"发送纵屏:00-1A-2B-3C-4D-05", "", "所有纵屏发送完毕"}));
@@ -156,24 +158,24 @@ TEST(OfflineCaptionTransfer, RefusalsBeforeAnyCardIsContacted)
     rig.led->CardConnected_s()[3] = 1;
 
     // Not in use: only the flags are cleared.
-    rig.led->SendOfflineCaptions_s();
+    rig.offline.SendOfflineCaptions_s();
     EXPECT_EQ(rig.led->CardConnected_s()[3], 0);
     EXPECT_TRUE(rig.memo.lines.empty());
 
     // No file.
-    rig.led->SendOfflineCaptions_x();
+    rig.offline.SendOfflineCaptions_x();
     EXPECT_EQ(rig.prompts.messageTexts(), std::vector<std::string>{"打开文件失败！请重启软件！"});
 
     // One byte over the caption area; the area's exact size is taken.
     const fs::path file = rig.dir.path / "zim_h.bin";
     writeBytes(file, {});
     fs::resize_file(file, 0x7F5000 + 1);
-    rig.led->SendOfflineCaptions_h();
+    rig.offline.SendOfflineCaptions_h();
     EXPECT_EQ(rig.memo.lines, std::vector<std::string>{"横屏数据过大，请减小一些文字后重试！"});
     EXPECT_TRUE(rig.sim->received().empty());
     fs::resize_file(file, 0x7F5000);
     rig.net->tables().clearList(ScreenId::Horizontal);
-    rig.led->SendOfflineCaptions_h();
+    rig.offline.SendOfflineCaptions_h();
     EXPECT_EQ(rig.memo.lines.back(), "所有横屏发送完毕");
 }
 
@@ -195,7 +197,7 @@ TEST(OfflineAdvertTransfer, FileAndChunksBySize)
         rig.settings.extent[0] = 300;
         rig.led->LedBitmap_h().resize(r.width, r.height, {255, 0, 0});
         rig.led->LedBitmap_h().setPixel(0, 0, {});
-        rig.led->SendOfflineAdvert_h();
+        rig.offline.SendOfflineAdvert_h();
 
         const auto file = readBytes(rig.dir.path / "gg_h.bin");
         const size_t n = size_t(r.width / 8) * r.height;
@@ -222,7 +224,7 @@ TEST(OfflineAdvertTransfer, LargestAdvertFillsTheAreaAndOneByteMoreIsRefused)
     OfflineRig rig;
     rig.addCard(ScreenId::Horizontal, 1);
     rig.led->LedBitmap_h().resize(8, 40946, {255, 0, 0});
-    rig.led->SendOfflineAdvert_h();
+    rig.offline.SendOfflineAdvert_h();
     const auto file = readBytes(rig.dir.path / "gg_h.bin");
     ASSERT_EQ(file.size(), 40960u);
     const auto w = rig.writes(1);
@@ -234,7 +236,7 @@ TEST(OfflineAdvertTransfer, LargestAdvertFillsTheAreaAndOneByteMoreIsRefused)
 
     rig.sim->clearReceived();
     rig.led->LedBitmap_h().resize(8, 40947);
-    rig.led->SendOfflineAdvert_h();
+    rig.offline.SendOfflineAdvert_h();
     EXPECT_EQ(rig.prompts.messageTexts(), std::vector<std::string>{"字符过多，请减少一些后重试"});
     EXPECT_EQ(readBytes(rig.dir.path / "gg_h.bin"), file);
     EXPECT_TRUE(rig.sim->received().empty());
@@ -244,7 +246,7 @@ TEST(OfflineAdvertTransfer, LargestAdvertFillsTheAreaAndOneByteMoreIsRefused)
     rig.led->LedBitmap_h().resize(8, 4000);
     {
         filefaults::FileSizeLimit limit(1000);
-        rig.led->SendOfflineAdvert_h();
+        rig.offline.SendOfflineAdvert_h();
     }
     EXPECT_EQ(rig.prompts.messageTexts(), std::vector<std::string>{"创建文件失败！请重启软件！\n无法写入 " +
                                                                    (rig.dir.path / "gg_h.bin").string() + "：" +
@@ -263,7 +265,7 @@ TEST(OfflineAdvertTransfer, FailuresGoToTheMemoWhileTheDialogShowsAndToMessageBo
         rig.addCard(ScreenId::Horizontal, 1, {.silent = true});
         rig.addCard(ScreenId::Horizontal, 2, {.dropCommands = {0xA2}});
         rig.led->LedBitmap_h().resize(256, 32);
-        rig.led->SendOfflineAdvert_h();
+        rig.offline.SendOfflineAdvert_h();
 
         const std::string failure = "00-1A-2B-3C-4D-01->连接超时！";
         std::vector<std::string> memo{"发送横屏广告:00-1A-2B-3C-4D-01"};
@@ -284,7 +286,7 @@ TEST(OfflineAdvertTransfer, ScreenNotInUseOnlyClearsItsFlags)
     OfflineRig rig;
     rig.addCard(ScreenId::Small, 1);
     rig.led->CardConnected_x()[0] = 1;
-    rig.led->SendOfflineAdvert_x();
+    rig.offline.SendOfflineAdvert_x();
     EXPECT_EQ(rig.led->CardConnected_x()[0], 0);
     EXPECT_FALSE(fs::exists(rig.dir.path / "gg_x.bin"));
     EXPECT_TRUE(rig.sim->received().empty());

@@ -117,11 +117,9 @@ struct RenderRig {
         surfaces.PreviewVisible[i] = true;
         // The link sends with the screen's own colour and scan, as the first show's parameter load sets them.
         TLedThread::Screen& link = led.screen(id);
-        link.ColourMode = colourModeText(colourKind);
-        const ScanRow& scan = scanRow(screens.Screen[i].ScanStyle);
-        link.RowsPerLine = scan.rowsPerLine;
-        link.ScanText = scan.scanText;
-        link.FoldText = scan.foldText;
+        link.ColourMode = colourKindOf(colourKind);
+        link.Scan = scanModeOf(screens.Screen[i].ScanStyle);
+        link.RowsPerLine = scanRow(link.Scan).rowsPerLine;
     }
 
     CaptionOutcome show(ScreenId id, const std::string& line1Utf8, const std::string& line2Utf8 = "")

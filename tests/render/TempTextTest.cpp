@@ -2,6 +2,7 @@
 // and an output stage that leaves moving screens' signs alone.
 #include "FakeTextEngine.h"
 #include "RenderTestSupport.h"
+#include "offline/OfflineTransfer.h"
 #include "render/TextMeasure.h"
 
 #include <gtest/gtest.h>
@@ -151,13 +152,14 @@ TEST(SignColour, SingleColourSignsShowTemporaryTextsAndAdvertsInRed)
                 else
                     rig.temp(S, "通知", "", colour);
                 auto& s = rig.led.screen(S);
-                s.ColourMode = colourKind == 0 ? "同步+单色(桌面)" : "同步+双色(桌面)";
+                s.ColourMode = colourKind == 0 ? ColourKind::Single : ColourKind::Dual;
                 bool red = false, green = false;
                 if (advert) {
                     // Offline: the card takes the packed planes, red first.
-                    const size_t n = rig.led.PackOfflineBits(S);
+                    OfflineTransfer offline(rig.led);
+                    const size_t n = offline.PackOfflineBits(S);
                     const size_t plane = colourKind == 0 ? n : n / 2;
-                    const auto& area = rig.led.OfflinePackArea;
+                    const auto& area = offline.OfflinePackArea;
                     red = std::any_of(area.begin(), area.begin() + plane, [](uint8_t b) { return b != 0; });
                     green = colourKind != 0 &&
                             std::any_of(area.begin() + plane, area.begin() + n, [](uint8_t b) { return b != 0; });
@@ -165,7 +167,7 @@ TEST(SignColour, SingleColourSignsShowTemporaryTextsAndAdvertsInRed)
                     // Live: the handed-over frame's sync planes.
                     ASSERT_TRUE(s.FramePending);
                     auto area = std::make_unique<PlaneArea>();
-                    encodeSyncPlanes(s.PendingFrame, 16, colourModeFromText(s.ColourMode), *area);
+                    encodeSyncPlanes(s.PendingFrame, 16, s.ColourMode, *area);
                     const int bytes = planeBytesFor(s.PendingFrame.width(), 16);
                     red = std::any_of(area->red(), area->red() + bytes, [](uint8_t b) { return b != 0; });
                     green = colourKind != 0 &&

@@ -9,6 +9,7 @@
 #include "captions/ui/ControlBarHost.h"
 #include "cards/CardNet.h"
 #include "link/LedThread.h"
+#include "offline/OfflineTransfer.h"
 #include "offline/ui/OfflineHost.h"
 #include "platform/Bitmap.h"
 #include "render/ui/EffectsPreviewHost.h"
@@ -80,6 +81,8 @@ public:
 
     // Program-wide values kept here so that a test can start the program more than once.
     std::unique_ptr<TLedThread> LedThread;
+    // The offline transfers over LedThread, made when the offline dialog is wired.
+    std::unique_ptr<OfflineTransfer> Offline;
 
     // Set when the creation handler ended the program (no adapter, no COM): nothing else runs.
     bool StartupAborted = false;
@@ -483,7 +486,7 @@ private:
     void setCurrentCaptionRow(int row) override;
     void renderCaptionsAgain() override;
     QWidget& mainWindow() override;
-    TLedThread* linkThread() override;
+    OfflineTransfer* offlineTransfer() override;
     Prompts& prompts() override;
     QWidget* controlBar() override;
     void buildOfflineCaptionFiles() override;

@@ -40,6 +40,7 @@ void TMainForm::FormDestroy()
 {
     CaptionRender.reset();
     // The worker is told to stop, woken and joined before anything it uses goes.
+    Offline.reset();
     LedThread.reset();
     comUninitialize();
     delete ProgressBarStatus; // created without a parent until the status bar takes it

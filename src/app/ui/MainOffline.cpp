@@ -62,16 +62,17 @@ void TMainForm::wireOffline()
     Windows->LogoForm->Dialogs = &Services.prompts;
     OfflineMemo = std::make_shared<DialogMemo>(Windows->tuojiForm.get());
     TTempForm* advert = Windows->TempForm.get();
-    LedThread->setOfflineServices(OfflineMemo.get(), [advert] {
-        return TLedThread::AdvertSettings{advert->ComboBoxEffect1->currentIndex(), advert->UpDownSpeed1->value(),
+    Offline = std::make_unique<OfflineTransfer>(*LedThread);
+    Offline->setOfflineServices(OfflineMemo.get(), [advert] {
+        return OfflineTransfer::AdvertSettings{advert->ComboBoxEffect1->currentIndex(), advert->UpDownSpeed1->value(),
                                           advert->UpDownStay1->value()};
     });
-    SendOfflineAdvert = [this](ScreenId id) { LedThread->SendOfflineAdvert(id); };
+    SendOfflineAdvert = [this](ScreenId id) { Offline->SendOfflineAdvert(id); };
     connect(MenuBackImage, &QAction::triggered, this, &TMainForm::MenuBackImageClick);
 }
 
 QWidget& TMainForm::mainWindow() { return *this; }
-TLedThread* TMainForm::linkThread() { return LedThread.get(); }
+OfflineTransfer* TMainForm::offlineTransfer() { return Offline.get(); }
 Prompts& TMainForm::prompts() { return Services.prompts; }
 QWidget* TMainForm::controlBar() { return Windows ? Windows->key_Form.get() : nullptr; }
 void TMainForm::buildOfflineCaptionFiles() { MakeOfflineCaptionFiles(); }
@@ -79,7 +80,7 @@ void TMainForm::renderAdverts() { RenderAdverts(); }
 
 void TMainForm::MakeOfflineCaptionFiles()
 {
-    if (!LedThread || !Windows)
+    if (!Offline || !Windows)
         return;
     // Every entry is loaded in turn; edits of the open file are settled before it is left.
     if (!settleCaptionEdits(false))
@@ -98,7 +99,7 @@ void TMainForm::MakeOfflineCaptionFiles()
     steps.rowCount = [this] { return ListView1->topLevelItemCount(); };
     steps.renderRow = [this](int j) { forceSelectCaptionRow(j); };
     steps.message = [this](const std::string& text) { Services.prompts.message(kAppTitle, text, PromptIcon::None); };
-    makeOfflineCaptionFiles(*LedThread, used, *OfflineMemo, steps);
+    makeOfflineCaptionFiles(*Offline, used, *OfflineMemo, steps);
 }
 
 void TMainForm::MenuBackImageClick()
@@ -150,7 +151,7 @@ void TMainForm::MenuBackImageClick()
             turnCounterClockwise(stretched, led); // the portrait's top row becomes the left column
         else
             led = stretched;
-        LedThread->SendOfflineAdvert(id);
+        Offline->SendOfflineAdvert(id);
     }
     setStatusText(2, "发送脱机图像命令完毕");
 }

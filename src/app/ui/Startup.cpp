@@ -24,8 +24,10 @@ AppWindows::AppWindows() = default;
 AppWindows::~AppWindows()
 {
     // The link worker must be stopped before the windows it reports to go.
-    if (MainForm)
+    if (MainForm) {
+        MainForm->Offline.reset();
         MainForm->LedThread.reset();
+    }
     CardNetwork.reset();
 }
 

@@ -1,6 +1,6 @@
 #include "offline/ui/FormJindu.h"
 
-#include "link/LedThread.h"
+#include "offline/OfflineTransfer.h"
 #include "offline/Drives.h"
 #include "offline/UsbExport.h"
 #include "platform/Prompts.h"
@@ -185,7 +185,7 @@ QStringList TtuojiForm::lines() const
 
 void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::optional<std::string>& refusal)
 {
-    if (!Main || !Main->linkThread())
+    if (!Main || !Main->offlineTransfer())
         return;
     // The manual control bar stays usable while the dialog is shown; its connect must not leave the worker
     // sharing the packet buffer and the sequence with the offline senders.
@@ -226,7 +226,7 @@ void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::op
 void TtuojiForm::ButtonSendClick()
 {
     runCommand([this] {
-        TLedThread& led = *Main->linkThread();
+        OfflineTransfer& led = *Main->offlineTransfer();
         if (CheckBox_net_gg->isChecked()) {
             Main->renderAdverts();
             led.SendOfflineAdvert_h();
@@ -246,7 +246,7 @@ void TtuojiForm::ButtonSendClick()
 void TtuojiForm::ButtonUpanClick()
 {
     runCommand([this] {
-        exportOfflineFiles(Main->linkThread()->DataDirectory(), ComboBox1->currentText().toStdString(),
+        exportOfflineFiles(Main->offlineTransfer()->DataDirectory(), ComboBox1->currentText().toStdString(),
                            {CheckBox_cs->isChecked(), CheckBox_gg->isChecked(), CheckBox_zm->isChecked()},
                            [this](const std::string& line) { appendLine(QString::fromStdString(line)); });
     }, usbDestinationRefusal(ComboBox1->currentText().toStdString()));

@@ -3,7 +3,7 @@
 
 class Prompts;
 class QWidget;
-class TLedThread;
+class OfflineTransfer;
 
 class OfflineHost {
 public:
@@ -11,8 +11,8 @@ public:
 
     // Disabled while the dialog is shown; the dialog opens over its centre.
     virtual QWidget& mainWindow() = 0;
-    // The program's link object; null until it exists.
-    virtual TLedThread* linkThread() = 0;
+    // The offline transfers over the program's link object; null until they exist.
+    virtual OfflineTransfer* offlineTransfer() = 0;
     virtual bool connected() = 0;
     virtual Prompts& prompts() = 0;
     // The manual control bar; null before the windows exist.
