@@ -325,7 +325,8 @@ public:
         });
         const std::string made = readyResult_.get();
         failure_ = made;
-        if (made.empty() && (!run("ip addr add " + subnet + "1/24 brd + dev " + peer) || !run("ip link set " + peer + " up")))
+        if (made.empty() &&
+            (!run("ip addr add " + subnet + "1/24 brd + dev " + peer) || !run("ip link set " + peer + " up")))
             failure_ = "cannot make the host's adapter";
     }
     ~CardBehindAdapter()
@@ -385,7 +386,8 @@ TEST(CardEndpoint, TwoAdaptersBroadcastToTheirCardsAndTellTheirRepliesApart)
         std::map<std::string, std::string> adapterOf;
         for (const auto& a : arrivals.take())
             adapterOf[a.peer] = a.local;
-        EXPECT_EQ(adapterOf, (std::map<std::string, std::string>{{"10.77.1.2", "10.77.1.1"}, {"10.77.2.2", "10.77.2.1"}}));
+        const std::map<std::string, std::string> expected{{"10.77.1.2", "10.77.1.1"}, {"10.77.2.2", "10.77.2.1"}};
+        EXPECT_EQ(adapterOf, expected) << "each card's reply names the host's address on its adapter";
         EXPECT_EQ(first.sim().received().size(), 1u);
         EXPECT_EQ(second.sim().received().size(), 1u);
         endpoint.close();
