@@ -532,6 +532,46 @@ TEST(LinkWorker, EveryRowAndColumnWithinTheCardsLimitsReachesItAndNoMore)
     }
 }
 
+TEST(LinkWorker, ALongSideBeyondTheCardsIsCutToWholeEighths)
+{
+    // A stored scan outside the dialog's table, 12 rows per line: 12800 plane bytes hold 1066 columns, but
+    // the card is told the long side in eighths, so the frame is cut to 1064 and described exactly.
+    LinkRig rig;
+    rig.settings.colourKind = {1, 1, 1};
+    rig.settings.extent = {1100, 0, 0};
+    cardsim::CardConfig card;
+    card.mac = cardMac(1);
+    card.width = 1100;
+    card.scanCode = 0x0C;
+    card.modeCode = 2;
+    rig.tables.append(ScreenId::Horizontal, cardLine(1), CardRecord{});
+    const int index = rig.sim->addCard(card);
+    ASSERT_TRUE(rig.sim->start());
+    rig.led->UpdateFrameDescriptors(ScreenId::Horizontal, {1100, 32, 1, 0, 0, 0, 0});
+    {
+        auto& s = rig.led->screen(ScreenId::Horizontal);
+        std::lock_guard lock(s.FrameLock);
+        s.ScanText = "12扫";
+        s.RowsPerLine = 12;
+    }
+    EXPECT_EQ(rig.led->SentLimits(ScreenId::Horizontal).longSide, 1064);
+
+    Bitmap picture(1100, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 1100; ++x)
+            picture.setPixel(x, y, (x + y) % 2 ? Rgb{255, 0, 0} : Rgb{0, 255, 0});
+    rig.handOver(ScreenId::Horizontal, picture);
+    rig.led->ConnectCards();
+    ASSERT_TRUE(rig.framesReached(index, 1)) << "refused: " << rig.sim->card(index).refusedFrames;
+    const cardsim::DecodedFrame shown = rig.sim->card(index).frames.at(0);
+    ASSERT_EQ(shown.image.width(), 1064);
+    Bitmap expected(1064, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 1064; ++x)
+            expected.setPixel(x, y, picture.pixel(x, y));
+    EXPECT_EQ(shown.image, expected);
+}
+
 TEST(LinkOpen, APortAnotherProgramHoldsGreetsNoCard)
 {
     LinkRig rig;
