@@ -178,6 +178,8 @@ public:
     {
         stop_ = true;
         thread_.join();
+        // Ignoring first discards a signal still pending at some thread, which the default would end on.
+        std::signal(SIGUSR1, SIG_IGN);
         sigaction(SIGUSR1, &previous_, nullptr);
     }
     int rounds() const { return rounds_; }
