@@ -15,10 +15,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <future>
-#include <map>
-#include <optional>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/socket.h>
@@ -293,6 +293,8 @@ private:
     bool entered_ = false;
 };
 
+constexpr const char* kNoVeth = "no veth pairs here";
+
 // A card behind an adapter of the host: the card's thread lives in a namespace of its own, joined to the
 // host's namespace by a veth pair, subnet 10.77.n.0/24, the host at .1 and the card at .2; the card listens
 // on the wildcard address, as a card takes broadcasts.
@@ -309,8 +311,9 @@ public:
             std::string failure;
             if (!network.entered())
                 failure = "no namespace for the card";
-            else if (!run("ip link add " + own + " type veth peer name " + peer + " netns " + std::to_string(host)) ||
-                     !run("ip addr add " + subnet + "2/24 brd + dev " + own) || !run("ip link set " + own + " up") ||
+            else if (!run("ip link add " + own + " type veth peer name " + peer + " netns " + std::to_string(host)))
+                failure = kNoVeth;
+            else if (!run("ip addr add " + subnet + "2/24 brd + dev " + own) || !run("ip link set " + own + " up") ||
                      !run("ip route add default dev " + own)) // the card's broadcasts need a way out
                 failure = "cannot make the card's adapter";
             std::unique_ptr<cardsim::CardSim> sim;
@@ -371,6 +374,8 @@ TEST(CardEndpoint, TwoAdaptersBroadcastToTheirCardsAndTellTheirRepliesApart)
     broadcast.behaviour.replyByBroadcast = true;
     {
         CardBehindAdapter first(1, threadId(), options, unicast), second(2, threadId(), options, broadcast);
+        if (first.failure() == kNoVeth)
+            GTEST_SKIP() << "the system makes no veth pairs (ip link add ... type veth refused)";
         ASSERT_EQ(first.failure(), "");
         ASSERT_EQ(second.failure(), "");
 
