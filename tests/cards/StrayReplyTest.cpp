@@ -4,49 +4,13 @@
 
 #include "cardsim/CardSim.h"
 #include "cards/CardNet.h"
+#include "cards/LoopbackCard.h"
 #include "cards/ReplyBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <thread>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-// A card that is not really there: a socket on its own loopback address that sends the bytes it is given.
-class FakeCard {
-public:
-    explicit FakeCard(const char* address)
-    {
-        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        inet_pton(AF_INET, address, &a.sin_addr);
-        bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~FakeCard() { ::close(fd_); }
-    bool bound() const { return bound_; }
-
-    void send(const std::vector<uint8_t>& bytes, uint16_t port) const
-    {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-        ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    }
-
-private:
-    int fd_ = -1;
-    bool bound_ = false;
-};
-
-} // namespace
 
 TEST(StrayReply, ArrivingDuringTheWaitDoesNotAcknowledgeIt)
 {
@@ -64,7 +28,7 @@ TEST(StrayReply, ArrivingDuringTheWaitDoesNotAcknowledgeIt)
         {"the text without its sequence byte", replyOf("写入sram成功")},
         {"the text cut short", replyOf("写入sram成")},
     };
-    const FakeCard other("127.0.0.3"), own("127.0.0.2");
+    const LoopbackCard other("127.0.0.3"), own("127.0.0.2");
     ASSERT_TRUE(other.bound() && own.bound());
 
     // Held: the sockets stay with the sender between its waits, as during a frame or an offline transfer.
@@ -106,7 +70,7 @@ TEST(StrayReply, ArrivingDuringTheWaitDoesNotAcknowledgeIt)
 
 TEST(StrayReply, BetweenTwoHeldWaitsIsServedBeforeTheNextExchangeAndTheListenerTakesOverAfterTheHold)
 {
-    const FakeCard late("127.0.0.3");
+    const LoopbackCard late("127.0.0.3");
     ASSERT_TRUE(late.bound());
     CardTables tables;
     CardNetConfig config;

@@ -89,6 +89,27 @@ TEST(LinkOpen, GreetsUsedScreensReportsSilentCardsAndSizesFrames)
     EXPECT_EQ(rig.datagramsTo(1, kBrightness).size(), 2u);
 }
 
+TEST(LinkOpen, WaitsOverTheSocketsForCardsThatAnswerLate)
+{
+    // The program's own pauses: each look waits at the sockets for its time, so a card answering well
+    // within a try's looks is greeted, connected and put in sync mode.
+    LinkRig rig(true);
+    const int first = rig.addCard(ScreenId::Horizontal, 1, {.delayMs = 40});
+    const int second = rig.addCard(ScreenId::Horizontal, 2, {.delayMs = 40});
+    ASSERT_TRUE(rig.sim->start());
+
+    rig.led->ConnectCards();
+
+    EXPECT_EQ(rig.prompts.messageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(rig.led->CardConnected_h()[0], 1);
+    EXPECT_EQ(rig.led->CardConnected_h()[1], 1);
+    for (int card : {first, second}) {
+        EXPECT_TRUE(rig.sim->card(card).connected) << card;
+        EXPECT_TRUE(rig.sim->card(card).syncMode) << card;
+    }
+    EXPECT_EQ(rig.datagramsTo(1, kConnect).size(), 1u) << "answered within the first try";
+}
+
 TEST(LinkWorker, FrameReachesEveryCardAndTheSwitchShowsIt)
 {
     LinkRig rig;

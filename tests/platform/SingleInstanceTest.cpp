@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,52 +58,113 @@ struct StartEnvironment {
 TEST(SingleInstance, NoRuntimeFolderOfTheUsersOwnLocksInTheStateFolder)
 {
     namespace fs = std::filesystem;
+    using Runtime = std::optional<std::string>; // the XDG_RUNTIME_DIR to set, if any
     struct Case {
         const char* name;
-        std::function<std::string(const fs::path& root)> runtime; // the XDG_RUNTIME_DIR to set, "" for none
+        std::function<Runtime(const fs::path& root)> runtime;
     };
     const Case cases[] = {
-        {"unset", [](const fs::path&) { return std::string(); }},
-        {"missing", [](const fs::path& root) { return (root / "no-such-folder").string(); }},
+        {"unset", [](const fs::path&) { return Runtime(); }},
+        {"empty", [](const fs::path&) { return Runtime(""); }},
+        {"missing", [](const fs::path& root) { return Runtime((root / "no-such-folder").string()); }},
         {"a plain file",
          [](const fs::path& root) {
              std::ofstream(root / "file") << "x";
-             return (root / "file").string();
+             return Runtime((root / "file").string());
          }},
         {"a link to a folder of the user's",
          [](const fs::path& root) {
              fs::create_directories(root / "target");
              fs::permissions(root / "target", fs::perms::owner_all);
              fs::create_directory_symlink(root / "target", root / "link");
-             return (root / "link").string();
+             return Runtime((root / "link").string());
          }},
         {"a folder every user may write, the lock's name taken there by a link",
          [](const fs::path& root) {
              fs::create_directories(root / "shared");
              fs::permissions(root / "shared", fs::perms::all | fs::perms::sticky_bit);
              fs::create_symlink("/etc/passwd", root / "shared" / ("RunOnlyOneTellura-" + std::to_string(geteuid())));
-             return (root / "shared").string();
+             return Runtime((root / "shared").string());
          }},
         {"another user's folder",
          [](const fs::path& root) {
              fs::create_directories(root / "theirs");
              fs::permissions(root / "theirs", fs::perms::owner_all);
              if (geteuid() != 0 || ::chown((root / "theirs").c_str(), 65534, 65534) != 0)
-                 return std::string(); // stands for itself only where the test may give a folder away
-             return (root / "theirs").string();
+                 return Runtime(); // stands for itself only where the test may give a folder away
+             return Runtime((root / "theirs").string());
          }},
     };
     for (const Case& c : cases) {
         StartEnvironment env;
-        const std::string runtime = c.runtime(env.root);
-        if (!runtime.empty())
-            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        if (const auto runtime = c.runtime(env.root))
+            ::setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
         EXPECT_EQ(SingleInstanceLock::defaultFolder(), env.stateFolder()) << c.name;
         SingleInstanceLock first;
         ASSERT_EQ(first.acquire(), SingleInstanceLock::Outcome::Acquired) << c.name << ": " << first.error();
         EXPECT_EQ(fs::status(env.stateFolder()).permissions() & fs::perms::all, fs::perms::owner_all) << c.name;
         SingleInstanceLock second;
         EXPECT_EQ(second.acquire(), SingleInstanceLock::Outcome::AlreadyRunning) << c.name;
+    }
+}
+
+TEST(SingleInstance, AFolderOrLockFileOthersCouldTakeOrRedirectIsRefused)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        // Makes the folder to lock in below root; "" where the case cannot be made here.
+        std::function<std::string(const fs::path& root)> folder;
+    };
+    const std::string lockName = "RunOnlyOneTellura-" + std::to_string(geteuid());
+    const Case cases[] = {
+        {"another user's folder",
+         [](const fs::path& root) {
+             fs::create_directories(root / "theirs");
+             fs::permissions(root / "theirs", fs::perms::owner_all);
+             if (geteuid() != 0 || ::chown((root / "theirs").c_str(), 65534, 65534) != 0)
+                 return std::string();
+             return (root / "theirs").string();
+         }},
+        {"a link in place of the folder",
+         [](const fs::path& root) {
+             fs::create_directories(root / "target");
+             fs::permissions(root / "target", fs::perms::owner_all);
+             fs::create_directory_symlink(root / "target", root / "link");
+             return (root / "link").string();
+         }},
+        {"a link in place of the lock file, to a file not there yet",
+         [&](const fs::path& root) {
+             fs::create_directories(root / "own");
+             fs::create_symlink(root / "target", root / "own" / lockName);
+             return (root / "own").string();
+         }},
+        {"a link in place of the lock file, to a file of the user's",
+         [&](const fs::path& root) {
+             fs::create_directories(root / "own");
+             std::ofstream(root / "target") << "the user's";
+             fs::create_symlink(root / "target", root / "own" / lockName);
+             return (root / "own").string();
+         }},
+    };
+    for (const Case& c : cases) {
+        StartEnvironment env;
+        const std::string folder = c.folder(env.root);
+        if (folder.empty())
+            continue; // giving a folder away needs root
+        SingleInstanceLock lock(folder);
+        EXPECT_EQ(lock.acquire(), SingleInstanceLock::Outcome::Failed) << c.name;
+        EXPECT_NE(lock.error().find(lockName), std::string::npos) << c.name << ": " << lock.error();
+        EXPECT_FALSE(fs::exists(env.root / "theirs" / lockName)) << c.name << ": nothing made in their folder";
+        EXPECT_FALSE(fs::exists(env.root / "target" / lockName)) << c.name << ": nothing made through the link";
+        if (fs::is_regular_file(env.root / "target")) {
+            std::ifstream in(env.root / "target");
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, "the user's") << c.name << ": the link's target is left as it was";
+        } else {
+            EXPECT_FALSE(fs::exists(env.root / "target") && !fs::is_directory(env.root / "target"))
+                << c.name << ": no file made at the link's target";
+        }
     }
 }
 

@@ -45,6 +45,21 @@ inline LitBox litBox(const Bitmap& b, int x0 = 0, int y0 = 0, int x1 = INT_MAX, 
     return box;
 }
 
+// The runs of lit rows in column x, top to bottom, as first and last row.
+inline std::vector<std::pair<int, int>> litRuns(const Bitmap& b, int x)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < b.height(); ++y) {
+        if (b.pixel(x, y) == Rgb{})
+            continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.push_back({y, y});
+    }
+    return runs;
+}
+
 struct RenderRig {
     ScreenSettings screens;
     EffectSettings effects;

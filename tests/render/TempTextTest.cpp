@@ -115,6 +115,20 @@ TEST_F(TempTextTest, VerticalTextKeepsLettersTurnedAndAdvancingByTheirOwnSize)
     EXPECT_TRUE(box(148, 256).empty());
 }
 
+TEST_F(TempTextTest, AFittedColumnMeasuresWideCharactersByTheirHeightAndLettersByTheirWidth)
+{
+    // At the fitted 32, 杜 is 24 wide and 32 tall and steps by 32; A lies on its side and steps by its
+    // width, 16. Bottom-aligned, the column ends 3 above the edge only when it was measured as drawn.
+    engine.widePercent = 75;
+    rig.use(S, 32, 256, 2);
+    rig.effects.Align = 3;
+    rig.temp(S, "杜杜杜A");
+    // 3 * 32 + 16 = 112, from 256 - 3 - 112 = 141; A's box is one row short of its step.
+    const LitBox column = litBox(rig.frame(S));
+    EXPECT_EQ(column.top, 141);
+    EXPECT_EQ(column.bottom, 251);
+}
+
 TEST_F(TempTextTest, ColumnFittingStartsAtTheColumnWidth)
 {
     FakeTextEngine captionEngine;

@@ -53,6 +53,25 @@ TEST_F(VerticalTextTest, BracketsTurnLettersStayUpright)
         EXPECT_EQ(engine.created[i].lfOrientation, engine.created[i].lfEscapement);
 }
 
+TEST_F(VerticalTextTest, UprightCharactersStepByTheirHeightTurnedPunctuationByItsWidth)
+{
+    // Glyphs narrower than tall, so that every step shows which side it was taken from: at the fitted 36,
+    // 杜 is 27 wide and 36 tall upright, and the turned brackets take 27 along the column. Bottom-aligned,
+    // the column ends 3 above the edge only when its measured length is the length drawn.
+    engine.widePercent = 75;
+    rig.use(S, 32, 256, 2);
+    rig.effects.Align = 3;
+    rig.show(S, "杜(杜)杜");
+    const Bitmap& f = rig.frame(S);
+    // 36 + 27 + 36 + 27 + 36 = 162 from 256 - 3 - 162 = 91; a turned bracket's box is one row short of its step.
+    EXPECT_EQ(litRuns(f, 16), (std::vector<std::pair<int, int>>{{91, 152}, {154, 215}, {217, 252}}));
+    // Drawn turned, a bracket spans the column across (its cell, 36, centred); 杜 is its width, 27, centred.
+    EXPECT_EQ(litBox(f, 0, 130, 32, 131).left, 0);
+    EXPECT_EQ(litBox(f, 0, 130, 32, 131).right, 31);
+    EXPECT_EQ(litBox(f, 0, 100, 32, 101).left, 2);
+    EXPECT_EQ(litBox(f, 0, 100, 32, 101).right, 27);
+}
+
 TEST_F(VerticalTextTest, OneColumnFittingStartsAboveTheColumnWidth)
 {
     struct Case {

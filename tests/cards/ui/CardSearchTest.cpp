@@ -125,6 +125,16 @@ TEST_F(ParamApp, LoadSendsThePageToEveryListedCardInOrder)
     param->Button_s_xzClick();
     closeWindowWith(ScreenId::Vertical, 2);
     app.prompts.records.clear();
+    // A page the cards cannot hold is refused before anything goes to them.
+    param->setPageValues(ScreenId::Vertical, {48, 256, 2, 1, 0, 0});
+    const size_t before = sim->received().size();
+    param->Button_jz[1]->click();
+    EXPECT_EQ(app.prompts.messageTexts(), std::vector<std::string>{"纵屏的宽度不能超过32（三色，8扫 直行）。"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(sim->received().size(), before) << "nothing sent to the cards";
+    EXPECT_NE(param->Settings.Screen[1].ScreenWidth, 48);
+    app.prompts.records.clear();
+
     param->widthSpin(ScreenId::Vertical)->setValue(32);
     param->heightSpin(ScreenId::Vertical)->setValue(256);
     param->Button_jz[1]->click();

@@ -315,6 +315,58 @@ TEST(AccessCodes, AnIterationCountOutsideTheSaneRangeIsADamagedFile)
     EXPECT_FALSE(AccessCodes::setCode(path, ParamAccess::Full, "520", kMaxAccessIterations + 1));
 }
 
+TEST(AccessCodes, AnEntryOutOfShapeOrAnUnreadableFileIsADamagedFile)
+{
+    TempFolder dir;
+    const std::string path = dir.file("Access.ini");
+    ASSERT_TRUE(AccessCodes::setCode(path, ParamAccess::Full, "520", kMinAccessIterations));
+    const std::string sane = readBytes(path);
+    // The sane file with key's value replaced by value ("-": its whole line left out).
+    auto with = [&](const std::string& key, const std::string& value) {
+        std::string text = sane;
+        const size_t at = text.find(key + "=");
+        const size_t end = text.find("\r\n", at);
+        if (value == "-")
+            text.erase(at, end + 2 - at);
+        else
+            text.replace(at, end - at, key + "=" + value);
+        return text;
+    };
+    auto hashOf = [&](const std::string& key) {
+        const size_t at = sane.find(key + "=") + key.size() + 1;
+        return sane.substr(at, sane.find('\r', at) - at);
+    };
+    struct Row {
+        const char* name;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"a hash one byte short", with("FullHash", hashOf("FullHash").substr(2))},
+        {"a hash one byte long", with("RestrictedHash", hashOf("RestrictedHash") + "00")},
+        {"a hash not in hex", with("FullHash", "not hex")},
+        {"an empty salt", with("RestrictedSalt", "")},
+        {"the full level's entry missing", with("FullHash", "-")},
+        {"the restricted level's iterations missing", with("RestrictedIterations", "-")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeBytes(path, row.text);
+        const AccessCodes codes = AccessCodes::load(path);
+        EXPECT_TRUE(codes.damaged());
+        EXPECT_EQ(codes.check("520"), ParamAccess::None);
+        EXPECT_EQ(codes.check(kDefaultRestrictedCode), ParamAccess::None);
+        EXPECT_EQ(readBytes(path), row.text) << "a damaged file is left for the owner to repair";
+    }
+
+    // A file that cannot be read at all.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    const AccessCodes unreadable = AccessCodes::load(path);
+    EXPECT_TRUE(unreadable.damaged());
+    EXPECT_EQ(unreadable.check(kDefaultRestrictedCode), ParamAccess::None);
+    EXPECT_EQ(unreadable.check(kDefaultFullCode), ParamAccess::None);
+}
+
 TEST(AccessCodes, ALinkedCodesFileKeepsItsLinkAndAFailedSaveIsNamed)
 {
     TempFolder dir;
