@@ -791,8 +791,18 @@ TEST_F(CaptionEditing, EditsWhoseSaveFailsKeepTheirFileOpen)
     std::filesystem::remove(a);
     std::filesystem::create_directories(a + "/taken");
     form->show();
+    form->ComboBoxPlayMode->setCurrentIndex(kLoopList);
+    form->CheckBoxAutoCaption->setChecked(true);
+    form->UpDown1->setValue(10); // a second between files
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"another entry", [&] { form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1)); }},
+        {"the play mode's next entry",
+         [&] {
+             form->CButtonPlayClick();
+             form->TimerAutoPlayTimer(); // a's last caption
+             EXPECT_FALSE(form->TimerPlayNext.isActive()) << "the entry that stayed is not played again";
+             form->CButtonStopClick();
+         }},
         {"remove", [&] { form->CButtonDelClick(); }},
         {"move down", [&] { form->MPopDownClick(); }},
         {"new caption file",
