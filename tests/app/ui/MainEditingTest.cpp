@@ -464,6 +464,50 @@ TEST_F(CaptionEditing, AUtf8FileShowsItsTextAndIsSavedAsUtf8)
     EXPECT_EQ(readBytes(path), "한글  第一幕\r\n");
 }
 
+// The open file is saved in the form it was read in, whatever the file before it was; a project written
+// to another path is a new file, in GBK.
+TEST_F(CaptionEditing, EachFileIsSavedInTheEncodingItWasReadIn)
+{
+    auto utf16le = [](const std::string& utf8) {
+        std::string bytes = "\xFF\xFE";
+        for (QChar unit : QString::fromStdString(utf8))
+            bytes += {static_cast<char>(unit.unicode() & 0xFF), static_cast<char>(unit.unicode() >> 8)};
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string stored;
+        TextEncoding::Form form;
+    } cases[] = {
+        {"a.txt", "晨光\r\n午后\r\n", TextEncoding::Utf8},
+        {"b.txt", utf8ToAnsiLossy("晨光\r\n午后\r\n"), TextEncoding::Gbk},
+        {"c.lrc", utf16le("[00:01.00]晨光\r\n[00:02.00]午后\r\n"), TextEncoding::Utf16Le},
+        {"d.lrc", "\xEF\xBB\xBF[00:01.00]晨光\r\n[00:02.00]午后\r\n", TextEncoding::Utf8Bom},
+        {"e.lpf", "[Content]\r\n晨光\r\n午后\r\n", TextEncoding::Utf8},
+        {"f.lpf", utf8ToAnsiLossy("[Content]\r\n晨光\r\n午后\r\n"), TextEncoding::Gbk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = home() + c.name;
+        writeBytes(path, c.stored);
+        add(path);
+        ASSERT_EQ(rowTexts(), (std::vector<std::string>{"晨光", "午后"}));
+        const bool lyric = std::string(c.name).ends_with(".lrc");
+        select(1);
+        answerCaption("黄昏", lyric ? "[00:02.00]" : "");
+        form->EButtonModifyClick();
+        form->EButtonSaveClick();
+        const CaptionDocument saved = CaptionDocument::read(path, {}).value();
+        EXPECT_EQ(saved.CaptionEncoding().form, c.form);
+        EXPECT_EQ(saved.rows().at(1).text, "黄昏");
+        if (std::string(c.name).ends_with(".lpf")) {
+            const std::string copy = home() + "copy.lpf";
+            ASSERT_TRUE(form->SaveLpfFile(copy));
+            EXPECT_EQ(readLpfFile(copy).value().encoding.form, TextEncoding::Gbk);
+        }
+    }
+}
+
 // A lyric file of 2500 distinct Hangul syllables, none of which GBK has: one line edited and saved, every
 // other line comes back byte for byte, and nothing anywhere became "?".
 TEST_F(CaptionEditing, ALyricFileOfManyCharactersGbkLacksKeepsEveryOtherLine)
