@@ -190,21 +190,29 @@ bool Playback::playModeAfterEnd()
     const PlaybackOptions options = host_.playbackOptions();
     const int count = host_.playlistCount();
     const int selected = host_.selectedPlaylistEntry();
+    int next = selected;
     switch (options.playMode) {
     case kLoopFile:
         break;
     case kPlayListOnce:
         if (selected + 1 >= count)
             return false;
-        host_.selectPlaylistEntry(selected + 1);
+        next = selected + 1;
         break;
     case kLoopList:
         if (count <= 0)
             return false;
-        host_.selectPlaylistEntry(selected + 1 < count ? selected + 1 : 0);
+        next = selected + 1 < count ? selected + 1 : 0;
         break;
     default:
         return false;
+    }
+    if (options.playMode != kLoopFile) {
+        host_.selectPlaylistEntry(next);
+        // The entry left keeps the selection when its edits could not be saved: it is not played again
+        // in place of the next one.
+        if (host_.selectedPlaylistEntry() != next)
+            return false;
     }
     host_.setPlayNextInterval(options.fileGapTenths * 100);
     host_.setPlayNextEnabled(true);

@@ -80,6 +80,7 @@ TEST_F(CaptionDocumentTest, EveryEditCompletesOrLeavesTheDocumentAsItWas)
         {"insert a character GBK lacks", [](CaptionDocument& d) { return errorOf(d.insert(1, "\xF0\x9F\x98\x80")); }, "😀"},
         {"modify", [](CaptionDocument& d) { return errorOf(d.modify(1, "changed", "[00:05.00]")); }, {}},
         {"modify a row that is not there", [](CaptionDocument& d) { return errorOf(d.modify(9, "x")); }, "第 10 条"},
+        {"modify with no row", [](CaptionDocument& d) { return errorOf(d.modify(-1, "x", "[00:05.00]")); }, "第 0 条"},
         {"modify with a character GBK lacks", [](CaptionDocument& d) { return errorOf(d.modify(0, "\xF0\x9F\x98\x80")); }, "😀"},
         {"delete", [](CaptionDocument& d) { return errorOf(d.remove(0)); }, {}},
         {"delete a row that is not there", [](CaptionDocument& d) { return errorOf(d.remove(-1)); }, "第 0 条"},

@@ -31,6 +31,7 @@ struct FakeWindow : PlaybackHost {
     std::vector<std::pair<int, int>> shown; // (ms, row) for every change of selection
     int entries = 0;
     int selectedEntry = -1;
+    int keepsSelection = -1; // the entry whose selection is refused (the one left could not be saved)
     std::function<void(int)> loadEntry;
     int progress = -1;
     WindowTimer autoPlay, playNext;
@@ -61,6 +62,8 @@ struct FakeWindow : PlaybackHost {
     int selectedPlaylistEntry() override { return selectedEntry; }
     void selectPlaylistEntry(int entry) override
     {
+        if (entry == keepsSelection)
+            return;
         selectedEntry = entry;
         if (loadEntry)
             loadEntry(entry);
@@ -282,6 +285,7 @@ TEST_F(PlaybackTest, PlayModesChainThePlaylistAfterTheFileGap)
         int startEntry;
         int fileGap;
         std::vector<std::pair<int, int>> plays; // (ms, entry) within 6 s
+        int refused = -1;                       // an entry that cannot be selected
     } cases[] = {
         {"once", kPlayFileOnce, 1, 15, {{0, 1}}},
         {"loop file", kLoopFile, 1, 15, {{0, 1}, {3500, 1}}},
@@ -290,6 +294,8 @@ TEST_F(PlaybackTest, PlayModesChainThePlaylistAfterTheFileGap)
         {"loop list, middle", kLoopList, 0, 15, {{0, 0}, {3500, 1}}},
         {"loop list, last wraps", kLoopList, 2, 15, {{0, 2}, {3500, 0}}},
         {"a gap of 0 never fires", kLoopFile, 1, 0, {{0, 1}}},
+        {"list once, the next entry refused", kPlayListOnce, 1, 15, {{0, 1}}, 2},
+        {"loop list, the next entry refused", kLoopList, 2, 15, {{0, 2}}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,6 +303,7 @@ TEST_F(PlaybackTest, PlayModesChainThePlaylistAfterTheFileGap)
         window.playback = &playback;
         window.options = {c.mode, true, c.fileGap, 10, 1};
         window.entries = 3;
+        window.keepsSelection = c.refused;
         window.loadEntry = [this](int) { loadText(2); };
         window.selectPlaylistEntry(c.startEntry);
         playback.CButtonPlayClick();

@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -300,6 +301,7 @@ TEST_F(CaptionEditing, FullTextEditWithoutAChangeLeavesTheLinesAsTheyWere)
         form->EButtonEditClick();
         EXPECT_EQ(form->Caption.CaptionLines(), c) << ::testing::PrintToString(c);
         EXPECT_EQ(captionRowCount(), int(c.size()));
+        EXPECT_FALSE(form->Caption.CaptionChanged()) << "no save question for an edit that changed nothing";
     }
 }
 
@@ -460,6 +462,50 @@ TEST_F(CaptionEditing, AUtf8FileShowsItsTextAndIsSavedAsUtf8)
     form->EButtonInputClick();
     form->EButtonSaveClick();
     EXPECT_EQ(readBytes(path), "한글  第一幕\r\n");
+}
+
+// The open file is saved in the form it was read in, whatever the file before it was; a project written
+// to another path is a new file, in GBK.
+TEST_F(CaptionEditing, EachFileIsSavedInTheEncodingItWasReadIn)
+{
+    auto utf16le = [](const std::string& utf8) {
+        std::string bytes = "\xFF\xFE";
+        for (QChar unit : QString::fromStdString(utf8))
+            bytes += {static_cast<char>(unit.unicode() & 0xFF), static_cast<char>(unit.unicode() >> 8)};
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string stored;
+        TextEncoding::Form form;
+    } cases[] = {
+        {"a.txt", "晨光\r\n午后\r\n", TextEncoding::Utf8},
+        {"b.txt", utf8ToAnsiLossy("晨光\r\n午后\r\n"), TextEncoding::Gbk},
+        {"c.lrc", utf16le("[00:01.00]晨光\r\n[00:02.00]午后\r\n"), TextEncoding::Utf16Le},
+        {"d.lrc", "\xEF\xBB\xBF[00:01.00]晨光\r\n[00:02.00]午后\r\n", TextEncoding::Utf8Bom},
+        {"e.lpf", "[Content]\r\n晨光\r\n午后\r\n", TextEncoding::Utf8},
+        {"f.lpf", utf8ToAnsiLossy("[Content]\r\n晨光\r\n午后\r\n"), TextEncoding::Gbk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = home() + c.name;
+        writeBytes(path, c.stored);
+        add(path);
+        ASSERT_EQ(rowTexts(), (std::vector<std::string>{"晨光", "午后"}));
+        const bool lyric = std::string(c.name).ends_with(".lrc");
+        select(1);
+        answerCaption("黄昏", lyric ? "[00:02.00]" : "");
+        form->EButtonModifyClick();
+        form->EButtonSaveClick();
+        const CaptionDocument saved = CaptionDocument::read(path, {}).value();
+        EXPECT_EQ(saved.CaptionEncoding().form, c.form);
+        EXPECT_EQ(saved.rows().at(1).text, "黄昏");
+        if (std::string(c.name).ends_with(".lpf")) {
+            const std::string copy = home() + "copy.lpf";
+            ASSERT_TRUE(form->SaveLpfFile(copy));
+            EXPECT_EQ(readLpfFile(copy).value().encoding.form, TextEncoding::Gbk);
+        }
+    }
 }
 
 // A lyric file of 2500 distinct Hangul syllables, none of which GBK has: one line edited and saved, every
@@ -789,8 +835,18 @@ TEST_F(CaptionEditing, EditsWhoseSaveFailsKeepTheirFileOpen)
     std::filesystem::remove(a);
     std::filesystem::create_directories(a + "/taken");
     form->show();
+    form->ComboBoxPlayMode->setCurrentIndex(kLoopList);
+    form->CheckBoxAutoCaption->setChecked(true);
+    form->UpDown1->setValue(10); // a second between files
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"another entry", [&] { form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(1)); }},
+        {"the play mode's next entry",
+         [&] {
+             form->CButtonPlayClick();
+             form->TimerAutoPlayTimer(); // a's last caption
+             EXPECT_FALSE(form->TimerPlayNext.isActive()) << "the entry that stayed is not played again";
+             form->CButtonStopClick();
+         }},
         {"remove", [&] { form->CButtonDelClick(); }},
         {"move down", [&] { form->MPopDownClick(); }},
         {"new caption file",
@@ -945,6 +1001,83 @@ TEST_F(CaptionEditing, AnInsertGoesInFrontOfTheRowSelectedAtOk)
         app.prompts.messageAnswers = {PromptAnswer::No};
         showPage(0);
     }
+}
+
+// Neither the caption steps nor the gap between files goes on behind the edit page, also when the
+// link is closed (cards that could not be reached) and closing it stops nothing.
+TEST_F(CaptionEditing, ShowingTheEditPageStopsTheStepAndTheGapTimers)
+{
+    add(file("a.txt", {"a1"}));
+    add(file("b.txt", {"b1"}));
+    form->ComboBoxPlayMode->setCurrentIndex(kLoopList);
+    form->CheckBoxAutoCaption->setChecked(true);
+    form->UpDown1->setValue(10); // the gaps, in tenths of a second
+    form->UpDown2->setValue(10);
+    const struct {
+        const char* name;
+        QTimer* running;
+        int steps; // caption steps run before the page is shown
+    } cases[] = {{"stepping the captions", &form->TimerAutoPlay, 0}, {"the gap between files", &form->TimerPlayNext, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ListViewFileList->setCurrentItem(form->ListViewFileList->topLevelItem(0));
+        form->CButtonPlayClick();
+        ASSERT_EQ(form->PlayState, 2);
+        for (int i = 0; i < c.steps; ++i)
+            form->TimerAutoPlayTimer();
+        form->Connected = 0;
+        ASSERT_TRUE(c.running->isActive());
+        showPage(1);
+        EXPECT_FALSE(form->TimerAutoPlay.isActive());
+        EXPECT_FALSE(form->TimerPlayNext.isActive());
+        showPage(0);
+        form->CButtonStopClick();
+    }
+}
+
+// Leaving the edit page with No reads the file again, whatever its kind: a project brings its own
+// settings back, the others the default ones. One that cannot be read keeps the edits: the list shows
+// the lines a save writes, and they are still marked for saving.
+TEST_F(CaptionEditing, ThrownAwayEditsAreReadAgainOrKeptWhenTheFileCannotBeRead)
+{
+    form->DefaultEffectSettings.Align = 1;
+    int n = 0;
+    for (const char* kind : {".txt", ".lrc", ".lpf"})
+        for (bool readable : {true, false}) {
+            SCOPED_TRACE(std::string(kind) + (readable ? ", read again" : ", cannot be read"));
+            const std::string name = "show" + std::to_string(n++) + kind;
+            const bool project = std::string(kind) == ".lpf";
+            load(name, project ? std::vector<std::string>{"[FontEffect]", "Align=3", "[Content]", "a", "b"}
+                               : std::vector<std::string>{"a", "b"});
+            const std::string path = form->Caption.CaptionFilePath();
+            form->Windows->FontForm->Effects.Align = 2; // a setting tried and not kept
+            showPage(1);
+            select(0);
+            form->EButtonDeleteClick();
+            ASSERT_EQ(form->Caption.CaptionChanged(), 1);
+            if (!readable) {
+                std::filesystem::remove(path);
+                std::filesystem::create_directories(path + "/taken"); // a folder in the file's place
+            }
+            app.prompts.records.clear();
+            app.prompts.messageAnswers = {PromptAnswer::No};
+            showPage(0);
+            EXPECT_EQ(form->Caption.CaptionFilePath(), path);
+            if (readable) {
+                EXPECT_EQ(rowTexts(), (std::vector<std::string>{"a", "b"}));
+                EXPECT_EQ(lines(), (std::vector<std::string>{"a", "b"}));
+                EXPECT_EQ(form->Caption.CaptionChanged(), 0);
+                EXPECT_EQ(form->Windows->FontForm->Effects.Align, project ? 3 : 1);
+                continue;
+            }
+            EXPECT_THAT(lastMessage(), ::testing::HasSubstr("无法读取 " + path));
+            EXPECT_EQ(rowTexts(), std::vector<std::string>{"b"});
+            EXPECT_EQ(lines(), std::vector<std::string>{"b"});
+            EXPECT_EQ(form->Caption.CaptionChanged(), 1);
+            std::filesystem::remove_all(path);
+            ASSERT_TRUE(form->saveCaptionEdits());
+            EXPECT_EQ(CaptionDocument::read(path, {}).value().CaptionLines(), std::vector<std::string>{"b"});
+        }
 }
 
 TEST_F(CaptionEditing, ShowingEitherPageClosesTheLink)

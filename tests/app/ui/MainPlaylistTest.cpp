@@ -118,6 +118,30 @@ TEST_F(PlaylistCommands, ForcedEntrySelectionReloadsTheSelectedEntry)
     form->forceSelectEntry(0);
     EXPECT_EQ(captionRowCount(), 2);
     EXPECT_EQ(form->selectedCaptionIndex(), 0);
+
+    // Pending edits go through the leave question first: thrown away, the file is read again; kept by a
+    // save that fails, the file stays as edited.
+    auto editAndForce = [&](PromptAnswer answer) {
+        form->ListView1->setCurrentItem(form->ListView1->topLevelItem(0));
+        form->EButtonDeleteClick();
+        ASSERT_EQ(form->Caption.CaptionChanged(), 1);
+        app.prompts.records.clear();
+        app.prompts.messageAnswers = {answer};
+        form->forceSelectEntry(0);
+        ASSERT_FALSE(app.prompts.messageTexts().empty());
+        EXPECT_EQ(app.prompts.messageTexts().front(), "当前字幕已经修改，是否保存？");
+    };
+    editAndForce(PromptAnswer::No);
+    EXPECT_EQ(captionRowCount(), 2);
+    EXPECT_EQ(form->Caption.CaptionChanged(), 0);
+
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/taken"); // a folder in the file's place
+    editAndForce(PromptAnswer::Yes);
+    EXPECT_EQ(app.prompts.messageTexts().back().rfind("无法写入 " + path, 0), 0u) << app.prompts.messageTexts().back();
+    EXPECT_EQ(captionRowCount(), 1);
+    EXPECT_EQ(rowText(0), "two");
+    EXPECT_EQ(form->Caption.CaptionChanged(), 1);
 }
 
 TEST_F(PlaylistCommands, OpenReadsTheExistingKnownFilesAndLoadsTheFirst)
@@ -197,6 +221,20 @@ TEST_F(PlaylistCommands, AFileNameTheListCannotHoldIsRefusedWhenAdded)
     EXPECT_EQ(app.prompts.messageTexts(),
               std::vector<std::string>{"播放列表无法保存这个文件名，请改名后再添加：" + korean});
     EXPECT_TRUE(form->Caption.CaptionFilePath().empty());
+
+    // So is a new caption file of such a name, before it is made.
+    app.prompts.records.clear();
+    app.prompts.modalScript = [](QDialog& d) {
+        d.findChild<QRadioButton*>("RadioButtonType2")->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    app.prompts.fileAnswers = {home() + "새노래"};
+    form->CButtonNewClick();
+    app.prompts.modalScript = {};
+    EXPECT_EQ(app.prompts.messageTexts(),
+              std::vector<std::string>{"播放列表无法保存这个文件名，请改名后再添加：" + home() + "새노래.lrc"});
+    EXPECT_TRUE(form->PlaylistFiles.empty());
+    EXPECT_FALSE(std::filesystem::exists(home() + "새노래.lrc"));
 
     // A list read as UTF-8 holds any name.
     const std::string song = file("晨光.txt", {"y"});
