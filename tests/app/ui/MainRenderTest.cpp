@@ -12,16 +12,30 @@
 
 #include <fstream>
 
+namespace {
+
+// The program started and shown with these screens in use.
+TMainForm* startShown(AppFixture& app, std::array<uint8_t, 3> used)
+{
+    ConfigState c;
+    c.screens.ScreenKind = used;
+    if (!writeConfig(app.home().string() + "/Config.ini", c))
+        return nullptr;
+    AppWindows* w = app.start();
+    if (!w)
+        return nullptr;
+    w->MainForm->show();
+    return w->MainForm.get();
+}
+
+} // namespace
+
 TEST(MainRender, FirstShowHandsBlankFramesOverAndCaptionsReachThePreviews)
 {
     AppFixture app;
-    ConfigState c;
-    c.screens.ScreenKind = {1, 1, 0};
-    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
-    AppWindows* w = app.start();
-    ASSERT_NE(w, nullptr);
-    TMainForm& m = *w->MainForm;
-    m.show();
+    TMainForm* started = startShown(app, {1, 1, 0});
+    ASSERT_NE(started, nullptr);
+    TMainForm& m = *started;
 
     TLedThread& led = *m.LedThread;
     EXPECT_TRUE(led.screen(ScreenId::Horizontal).FramePending);
@@ -49,13 +63,9 @@ TEST(MainRender, FirstShowHandsBlankFramesOverAndCaptionsReachThePreviews)
 TEST(MainRender, TheSmallScreenShowsTheSelectedRowAboveTheRowBelowIt)
 {
     AppFixture app;
-    ConfigState c;
-    c.screens.ScreenKind = {1, 0, 1};
-    ASSERT_TRUE(writeConfig(app.home().string() + "/Config.ini", c));
-    AppWindows* w = app.start();
-    ASSERT_NE(w, nullptr);
-    TMainForm& m = *w->MainForm;
-    m.show();
+    TMainForm* started = startShown(app, {1, 0, 1});
+    ASSERT_NE(started, nullptr);
+    TMainForm& m = *started;
     const std::string path = app.home().string() + "/show.txt";
     std::ofstream(path, std::ios::binary) << "one\r\ntwo\r\nthree\r\n";
     app.prompts.fileAnswers.push_back(path);
