@@ -22,6 +22,25 @@
 #include <unistd.h>
 #include <vector>
 
+// A plain program's one socket: bound to the host port of the loopback pair's horizontal screen, with
+// card set to where that screen's cards listen at cardAddress. -1 when it cannot be had.
+inline int plainSocket(const cardsim::LoopbackPair& loopback, const char* cardAddress, sockaddr_in& card)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(loopback.net.hostPorts[0]);
+    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    card.sin_family = AF_INET;
+    card.sin_port = htons(loopback.sim.cardPorts[0]);
+    inet_pton(AF_INET, cardAddress, &card.sin_addr);
+    return fd;
+}
+
 class PlainSendAndWait {
 public:
     PlainSendAndWait(int cards, const std::function<Mac(int)>& macOf) : cards_(cards)
@@ -35,15 +54,8 @@ public:
             sim_->addCard(c);
         }
         ok_ = static_cast<bool>(sim_->start());
-        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(loopback.net.hostPorts[0]);
-        inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-        ok_ = ok_ && fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
-        card_.sin_family = AF_INET;
-        card_.sin_port = htons(loopback.sim.cardPorts[0]);
-        inet_pton(AF_INET, "127.0.0.5", &card_.sin_addr);
+        fd_ = plainSocket(loopback, "127.0.0.5", card_);
+        ok_ = ok_ && fd_ >= 0;
     }
     ~PlainSendAndWait()
     {

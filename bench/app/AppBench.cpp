@@ -263,17 +263,14 @@ public:
             sim_->addCard(c);
         }
         ok_ = static_cast<bool>(sim_->start());
-        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(loopback.net.hostPorts[0]);
-        inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-        ok_ = ok_ && fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
-        card_.sin_family = AF_INET;
-        card_.sin_port = htons(loopback.sim.cardPorts[0]);
-        inet_pton(AF_INET, "127.0.0.6", &card_.sin_addr);
+        fd_ = plainSocket(loopback, "127.0.0.6", card_);
+        ok_ = ok_ && fd_ >= 0;
     }
-    ~MinimalOfflineSender() { ::close(fd_); }
+    ~MinimalOfflineSender()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
     bool ok() const { return ok_; }
 
     // The advert file as a plain program saves it: a new file beside the old one, synced, renamed over it.
