@@ -22,6 +22,14 @@ bool CaptionKeyFilter::eventFilter(QObject* watched, QEvent* event)
             composing_ = nullptr;
         return false;
     }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The stepping keys are no shortcut's: saying so before the key press spares each step Qt's search
+        // of the shortcut map. Every widget still gets the key press as before.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+            event->accept();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* widget = static_cast<QWidget*>(watched);

@@ -238,7 +238,13 @@ void TMainForm::ListView1DrawItem(QPainter& painter, QTreeWidgetItem* item, cons
     const QFontMetrics metrics(ListView1->font());
     const int top = textTop(rect.top(), rect.height(), metrics.height());
     const int w0 = ListView1->columnWidth(0), w1 = ListView1->columnWidth(1);
+    // The row is painted cell by cell, each clipped to its cell: a text is laid out only for the cell it
+    // shows in, not once more for every other cell of the row.
+    const QRect shown = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : rect;
+    auto reaches = [&](int clipLeft, int clipRight) { return clipLeft <= shown.right() && shown.left() < clipRight; };
     auto draw = [&](const TextSpan& span, const QString& text) {
+        if (!reaches(span.clipLeft, span.clipRight))
+            return;
         painter.save();
         painter.setClipRect(QRect(QPoint(span.clipLeft, top), QPoint(span.clipRight - 1, rect.bottom())),
                             Qt::IntersectClip);
@@ -246,8 +252,11 @@ void TMainForm::ListView1DrawItem(QPainter& painter, QTreeWidgetItem* item, cons
         painter.restore();
     };
     draw(numberSpan(rect.left(), w0), item->text(0));
-    const QString text = item->text(1);
-    draw(captionSpan(workingEffects().Align, rect.left(), w0, w1, metrics.horizontalAdvance(text)), text);
+    // The caption's span lies inside its column whatever its alignment.
+    if (reaches(rect.left() + w0, rect.left() + w0 + w1)) {
+        const QString text = item->text(1);
+        draw(captionSpan(workingEffects().Align, rect.left(), w0, w1, metrics.horizontalAdvance(text)), text);
+    }
     if (kind == CaptionKind::Lyric)
         draw(keySpan(rect.left(), w0, w1, ListView1->columnWidth(2)), item->text(2));
 }

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TtuojiForm::TtuojiForm()
 {
     setupShell(this, "tuojiForm", "产生脱机数据及发送", {520, 400});
@@ -86,7 +88,7 @@ TtuojiForm::TtuojiForm()
     settleTimer_->setSingleShot(true);
     // Ten times a second: more than the eye follows of a changing number, and each paint costs the transfer.
     settleTimer_->setInterval(100);
-    connect(settleTimer_, &QTimer::timeout, this, [this] { settleLastLine(); });
+    connect(settleTimer_, &QTimer::timeout, this, [this] { settleMemo(); });
 }
 
 void TtuojiForm::showEvent(QShowEvent* event)
@@ -134,16 +136,17 @@ void TtuojiForm::ButtonExitClick() { hide(); }
 
 void TtuojiForm::appendLine(const QString& line)
 {
-    settleLastLine();
-    if (memoEmpty_)
-        Memo1->setPlainText(line);
-    else
-        Memo1->appendPlainText(line);
-    memoEmpty_ = false;
+    pendingLines_.append(line);
+    if (!settleTimer_->isActive())
+        settleTimer_->start();
 }
 
 void TtuojiForm::replaceLastLine(const QString& line)
 {
+    if (!pendingLines_.isEmpty()) {
+        pendingLines_.back() = line;
+        return;
+    }
     if (memoEmpty_) {
         appendLine(line);
         return;
@@ -153,34 +156,40 @@ void TtuojiForm::replaceLastLine(const QString& line)
         settleTimer_->start();
 }
 
-void TtuojiForm::settleLastLine()
+void TtuojiForm::settleMemo()
 {
     settleTimer_->stop();
-    if (!pendingLast_)
-        return;
-    QTextCursor cursor(Memo1->document()->lastBlock());
-    cursor.movePosition(QTextCursor::StartOfBlock);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(*pendingLast_);
-    pendingLast_.reset();
+    if (pendingLast_) {
+        QTextCursor cursor(Memo1->document()->lastBlock());
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(*pendingLast_);
+        pendingLast_.reset();
+    }
+    for (const QString& line : std::exchange(pendingLines_, {})) {
+        if (memoEmpty_)
+            Memo1->setPlainText(line);
+        else
+            Memo1->appendPlainText(line);
+        memoEmpty_ = false;
+    }
 }
 
 void TtuojiForm::clearMemo()
 {
     settleTimer_->stop();
     pendingLast_.reset();
+    pendingLines_.clear();
     Memo1->clear();
     memoEmpty_ = true;
 }
 
 QStringList TtuojiForm::lines() const
 {
-    if (memoEmpty_)
-        return {};
-    QStringList list = Memo1->toPlainText().split('\n');
+    QStringList list = memoEmpty_ ? QStringList{} : Memo1->toPlainText().split('\n');
     if (pendingLast_)
         list.back() = *pendingLast_;
-    return list;
+    return list + pendingLines_;
 }
 
 void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::optional<std::string>& refusal)
@@ -215,7 +224,7 @@ void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::op
     } catch (const std::exception& e) {
         appendLine(QString::fromUtf8(e.what()));
     }
-    settleLastLine();
+    settleMemo();
     running_ = false;
     if (controlBar)
         controlBar->setEnabled(barEnabled);

@@ -38,15 +38,15 @@ public:
     void ButtonSendClick();
     void ButtonUpanClick();
 
-    // The memo as lines: appended, the last one replaced in place, cleared. A replaced line reaches the
-    // memo's text within a tenth of a second (lines() has it at once), so that a transfer replacing it for
-    // every chunk draws it a few times a second, not once per chunk.
+    // The memo as lines: appended, the last one replaced in place, cleared. What is written reaches the
+    // memo's text within a tenth of a second, in order (lines() has it at once), so that a transfer writing
+    // for every chunk draws the memo a few times a second, not once per chunk or line.
     void appendLine(const QString& line);
     void replaceLastLine(const QString& line);
     void clearMemo();
     QStringList lines() const;
-    // Puts a replaced line that is still on its way into the memo's text now.
-    void settleLastLine();
+    // Puts the lines still on their way into the memo's text now.
+    void settleMemo();
 
     // "网络发送" or "导入U盘" is running: the dialog cannot be closed and the link cannot be opened.
     bool commandRunning() const { return running_; }
@@ -64,7 +64,8 @@ private:
     // refusal, when given, is told instead of running anything.
     void runCommand(const std::function<void()>& transfer, const std::optional<std::string>& refusal = std::nullopt);
     bool memoEmpty_ = true;
-    std::optional<QString> pendingLast_;
+    std::optional<QString> pendingLast_; // the memo's last line, replaced
+    QStringList pendingLines_;           // then these, appended
     QTimer* settleTimer_;
     bool running_ = false;
 };

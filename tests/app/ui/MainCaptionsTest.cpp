@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QInputMethodEvent>
@@ -16,8 +17,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -294,6 +297,31 @@ TEST_F(CaptionList, RowsAreDrawnWithTheirBands)
     EXPECT_EQ(bandAt(0), QColor(204, 204, 153));
     EXPECT_EQ(bandAt(1), QColor(253, 253, 253));
     EXPECT_EQ(bandAt(2), QColor(234, 242, 242));
+}
+
+TEST_F(CaptionList, ARowPaintedCellByCellLooksAsTheWholeRow)
+{
+    // Each cell lays out only the texts it shows; together the cells show the row as drawn in one piece.
+    add(file("row.txt", {"第一句", "第二句 床前明月光，疑是地上霜。"}));
+    for (int align : {0, 1, 2}) {
+        form->Windows->FontForm->Effects.Align = align;
+        form->ListView1->resize(600, 200);
+        const QImage shot = form->ListView1->viewport()->grab().toImage();
+        QTreeWidgetItem* item = form->ListView1->topLevelItem(1);
+        const QRect row = form->ListView1->visualItemRect(item).intersected(
+            QRect(0, 0, form->ListView1->header()->length(), shot.height()));
+        QImage whole(shot.size(), shot.format());
+        whole.fill(Qt::white);
+        {
+            QPainter painter(&whole);
+            form->ListView1DrawItem(painter, item, row, false);
+        }
+        int differing = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x)
+                differing += shot.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "align " << align;
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The offline dialog's memo: the progress line replaced for every chunk reaches the memo's text later,
-// a few times a second, yet every reader and every later line sees it in its place.
+// The offline dialog's memo: the lines appended and the progress line replaced for every chunk reach the
+// memo's text later, a few times a second, yet every reader sees them at once and in their places.
 
 #include "offline/ui/FormJindu.h"
 
@@ -21,6 +21,13 @@ TEST(OfflineMemo, ReplacedLinesSettleInPlaceWhateverComesNext)
         {"a line appended", [](TtuojiForm& d) { d.appendLine("00-1A->通讯超时"); },
          "发送横屏字幕:00\n总包数300已发送300\n00-1A->通讯超时"},
         {"another replacement", [](TtuojiForm& d) { d.replaceLastLine("尾"); }, "发送横屏字幕:00\n尾"},
+        {"lines appended, the newest replaced",
+         [](TtuojiForm& d) {
+             d.appendLine("甲");
+             d.replaceLastLine("乙");
+             d.appendLine("丙");
+         },
+         "发送横屏字幕:00\n总包数300已发送300\n乙\n丙"},
         {"the memo cleared", [](TtuojiForm& d) { d.clearMemo(); }, ""},
     };
     for (const Row& row : rows) {
