@@ -12,6 +12,8 @@
 #include "offline/OfflineTransfer.h"
 #include "offline/ui/OfflineHost.h"
 #include "platform/Bitmap.h"
+#include "render/ui/AdvertController.h"
+#include "render/ui/AdvertHost.h"
 #include "render/ui/EffectsPreviewHost.h"
 #include "screens/Screens.h"
 #include "screens/Settings.h"
@@ -54,7 +56,7 @@ class TPreviewForm;
 struct AppWindows;
 
 class TMainForm : public QMainWindow, private PlaybackHost, private ControlBarHost, private EffectsPreviewHost,
-                  private OfflineHost {
+                  private OfflineHost, private AdvertHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
@@ -333,28 +335,27 @@ public:
     // ---- end of the screen parameters ----
 
     // ---- Temporary texts, the clear hot key and adverts (src/app/ui/MainAdverts.cpp) ----
-    // Temporary text with each screen's text settings and the advert dialog's colour.
+    // Adverts owns them; these forward to it.
+    std::unique_ptr<AdvertController> Adverts;
     void ShowTempText(ScreenId screen, const std::string& line1, const std::string& line2);
     void ShowTempText_h(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Horizontal, line1, line2); }
     void ShowTempText_s(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Vertical, line1, line2); }
     void ShowTempText_x(const std::string& line1, const std::string& line2) { ShowTempText(ScreenId::Small, line1, line2); }
-    // Advert in the advert dialog's font into FrameBitmap_* and LedBitmap_*, not handed over.
     void RenderAdvert(ScreenId screen, const std::string& line1, const std::string& line2);
     void RenderAdvert_h(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Horizontal, line1, line2); }
     void RenderAdvert_s(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Vertical, line1, line2); }
     void RenderAdvert_x(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Small, line1, line2); }
-    // The advert dialog's two lines on all three screens; also what the offline dialog's send calls.
+    // Also what the offline dialog's send calls.
     void RenderAdverts();
     AdvertSettings advertSettings() const;
     // F6: the temporary text; F4 (the global hot key, connected by wireAboutHandlers): blank frames on
     // every used screen.
     void MenuSendTempTextClick();
     void WMHotKey();
-    // The offline advert: access prompt, the advert dialog, the renderers, then the offline senders.
     void MenuBackTextClick();
     // True when answer is the restricted access level's code; RestrictedAccessCheck decides, and with it
     // unset no answer is accepted.
-    bool checkRestrictedAccess(const std::string& answer);
+    bool checkRestrictedAccess(const std::string& answer) override;
     std::function<bool(const std::string&)> RestrictedAccessCheck;
     // TLedThread::SendOfflineAdvert_h/_s/_x by screen; called only for used screens; unset sends nothing.
     std::function<void(ScreenId)> SendOfflineAdvert;
@@ -480,7 +481,8 @@ private:
     void playbackFault(const std::string& text) override;
     bool sayingPlaybackFault_ = false;
 
-    // The control bar's, the effect dialog's and the offline dialog's view of the window.
+    // The control bar's, the effect dialog's, the offline dialog's and the advert commands' view of the
+    // window.
     int captionJump() override;
     void stepCaption(int step) override;
     void setCurrentCaptionRow(int row) override;
@@ -491,6 +493,14 @@ private:
     QWidget* controlBar() override;
     void buildOfflineCaptionFiles() override;
     void renderAdverts() override;
+    CaptionRenderer* captionRenderer() override;
+    void showPreviewImage(ScreenId screen) override;
+    void showOutcome(const QString& text) override;
+    void blankScreens() override;
+    const ScreenSettings& screenSettings() override;
+    std::string refusedCodeText() override;
+    void sendOfflineAdvert(ScreenId screen) override;
+    void setSettingsDialogOpen(bool open) override;
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.
