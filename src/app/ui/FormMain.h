@@ -9,6 +9,8 @@
 #include "captions/ui/ControlBarHost.h"
 #include "cards/CardNet.h"
 #include "link/LedThread.h"
+#include "link/ui/LinkController.h"
+#include "link/ui/LinkHost.h"
 #include "offline/OfflineTransfer.h"
 #include "offline/ui/OfflineHost.h"
 #include "platform/Bitmap.h"
@@ -56,14 +58,13 @@ class TPreviewForm;
 struct AppWindows;
 
 class TMainForm : public QMainWindow, private PlaybackHost, private ControlBarHost, private EffectsPreviewHost,
-                  private OfflineHost, private AdvertHost {
+                  private OfflineHost, private AdvertHost, private LinkHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
     ~TMainForm() override;
 
     // Shared state; declared order and start values as the start-up leaves them.
-    uint8_t Connected = 0;
     std::string PlaylistPath;
     uint8_t PlaylistChanged = 0;
     std::vector<std::string> PlaylistFiles;
@@ -105,6 +106,11 @@ public:
     SpectrumBuffer& FftBuffer = playback.FftBuffer;
     std::unique_ptr<TSpectrum>& SpectrumDisplay = playback.SpectrumDisplay;
     std::unique_ptr<TVolume>& LevelMeter = playback.LevelMeter;
+
+    // The live link's controller owns the connected flag; the window's name for it reads and writes
+    // through to it.
+    LinkController liveLink{LedThread, Services.prompts, *this};
+    uint8_t& Connected = liveLink.Connected;
 
     void FormCreate();
     void RefreshControls();
@@ -286,15 +292,13 @@ public:
 
     // ---- Live card link (src/app/ui/MainLink.cpp) ----
     // The connect toggle of ButtonSent, MenuSent (F5) and the control bar: opens or closes the link.
-    void MenuSentClick();
+    void MenuSentClick() { liveLink.toggle(); }
     // Builds the card network over the parameter dialog's card tables and gives it, the prompts, the
     // advert dialog's play box, the link's settings and the monitor to LedThread. Tests pass a loopback
     // configuration; the default one reaches the real network.
     void wireCardLink(CardNetConfig config = {});
     // What the link reads of the dialogs and the frame bitmaps, copied now.
-    TLedThread::LinkSettings linkSettings() const;
-    // One worker line for the communication monitor; kept only while the monitor is visible.
-    void appendMonitorLine(const std::string& line);
+    TLedThread::LinkSettings linkSettings() const override;
     // ---- end of the live card link ----
 
     // ---- Screen parameters and card commands (src/app/ui/MainParams.cpp) ----
@@ -501,6 +505,14 @@ private:
     std::string refusedCodeText() override;
     void sendOfflineAdvert(ScreenId screen) override;
     void setSettingsDialogOpen(bool open) override;
+
+    // The link controller's view of the window (src/app/ui/MainLink.cpp).
+    bool offlineBlocksConnect() override;
+    void stopPlayback() override;
+    std::string showSelectedCaption() override;
+    void setLinkStatus(const QString& text) override;
+    bool advertPlayChecked() override;
+    QPlainTextEdit* shownMonitor() override;
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.

@@ -1,5 +1,5 @@
-// The main window's side of the live link: the connect toggle, the card services LedThread works with,
-// and the monitor lines that the worker hands to the UI thread.
+// The main window's side of the live link: the card network it builds for LedThread, and what the link
+// controller reads of the window.
 
 #include "app/ui/FormMain.h"
 #include "app/ui/Startup.h"
@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -38,16 +37,7 @@ void TMainForm::wireCardLink(CardNetConfig config)
     auto post = config.post;
     LedThread->setCardServices(nullptr, nullptr, {});
     Windows->CardNetwork = std::make_unique<CardNet>(Windows->ParamForm->Cards, std::move(config));
-    LedThread->setCardServices(Windows->CardNetwork.get(), &Services.prompts,
-                               [this] { return Windows->TempForm->CheckBoxPlay->isChecked(); });
-    LedThread->setLinkSettingsSource([this] { return linkSettings(); });
-    QPointer<TMainForm> self(this);
-    LedThread->setMonitor([self, post](std::string line) {
-        post([self, line = std::move(line)] {
-            if (self)
-                self->appendMonitorLine(line);
-        });
-    });
+    liveLink.attachCards(*Windows->CardNetwork, post);
 }
 
 TLedThread::LinkSettings TMainForm::linkSettings() const
@@ -71,39 +61,37 @@ TLedThread::LinkSettings TMainForm::linkSettings() const
     return s;
 }
 
-void TMainForm::appendMonitorLine(const std::string& line)
+bool TMainForm::offlineBlocksConnect()
 {
-    TjianceForm* monitor = Windows ? Windows->jianceForm.get() : nullptr;
-    if (monitor && monitor->isVisible())
-        monitor->Memo1->appendPlainText(QString::fromStdString(line));
+    if (!Windows || !Windows->tuojiForm || !Windows->tuojiForm->commandRunning())
+        return false;
+    Services.prompts.message("信息", kOfflineRunning, PromptIcon::Information);
+    return true;
 }
 
-void TMainForm::MenuSentClick()
+void TMainForm::stopPlayback()
 {
-    if (Connected == 1) {
-        LedThread->DisconnectCards();
-        Connected = 0;
-        // Connected is already 0, so stopping does not come back here.
-        if (PlayState == 2 || PlayState == 3)
-            CButtonStopClick();
-        setStatusText(2, "未连接屏幕，请先点连接按钮。");
-    } else {
-        // The offline senders use the link's packet buffer and sequence byte while they run.
-        if (Windows && Windows->tuojiForm && Windows->tuojiForm->commandRunning()) {
-            Services.prompts.message("信息", kOfflineRunning, PromptIcon::Information);
-            return;
-        }
-        if (!LedThread->ConnectCards()) {
-            RefreshControls();
-            return;
-        }
-        Connected = 1;
-        if (selectedCaptionIndex() < 0 && ListView1->topLevelItemCount() > 0)
-            ListView1->topLevelItem(0)->setSelected(true); // the list's selection event renders it
-        const int row = selectedCaptionIndex();
-        if (row >= 0)
-            ListView1SelectItem(ListView1->topLevelItem(row), true);
-        setStatusText(2, "【字幕】 " + (row >= 0 ? QString::fromStdString(captionRow(row).text) : QString()));
-    }
-    RefreshControls();
+    if (PlayState == 2 || PlayState == 3)
+        CButtonStopClick();
+}
+
+std::string TMainForm::showSelectedCaption()
+{
+    if (selectedCaptionIndex() < 0 && ListView1->topLevelItemCount() > 0)
+        ListView1->topLevelItem(0)->setSelected(true); // the list's selection event renders it
+    const int row = selectedCaptionIndex();
+    if (row < 0)
+        return {};
+    ListView1SelectItem(ListView1->topLevelItem(row), true);
+    return captionRow(row).text;
+}
+
+void TMainForm::setLinkStatus(const QString& text) { setStatusText(2, text); }
+
+bool TMainForm::advertPlayChecked() { return Windows->TempForm->CheckBoxPlay->isChecked(); }
+
+QPlainTextEdit* TMainForm::shownMonitor()
+{
+    TjianceForm* monitor = Windows ? Windows->jianceForm.get() : nullptr;
+    return monitor && monitor->isVisible() ? monitor->Memo1 : nullptr;
 }
