@@ -10,6 +10,8 @@
 #include "cards/CardNet.h"
 #include "link/LedThread.h"
 #include "offline/OfflineTransfer.h"
+#include "offline/ui/OfflineCommandsHost.h"
+#include "offline/ui/OfflineController.h"
 #include "offline/ui/OfflineHost.h"
 #include "platform/Bitmap.h"
 #include "render/ui/AdvertController.h"
@@ -49,14 +51,13 @@ class GlobalHotKey;
 class TLedThread;
 class CaptionRenderer;
 struct AdvertSettings;
-class OfflineReport;
 struct PlaylistItem;
 
 class TPreviewForm;
 struct AppWindows;
 
 class TMainForm : public QMainWindow, private PlaybackHost, private ControlBarHost, private EffectsPreviewHost,
-                  private OfflineHost, private AdvertHost {
+                  private OfflineHost, private AdvertHost, private OfflineCommandsHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
@@ -83,8 +84,8 @@ public:
 
     // Program-wide values kept here so that a test can start the program more than once.
     std::unique_ptr<TLedThread> LedThread;
-    // The offline transfers over LedThread, made when the offline dialog is wired.
-    std::unique_ptr<OfflineTransfer> Offline;
+    // The offline transfers over LedThread and their commands, made when the offline dialog is wired.
+    std::unique_ptr<OfflineController> Offline;
 
     // Set when the creation handler ended the program (no adapter, no COM): nothing else runs.
     bool StartupAborted = false;
@@ -363,14 +364,12 @@ public:
     // ---- end of the temporary texts and adverts ----
 
     // ---- Offline data, the offline dialog and the offline images (src/app/ui/MainOffline.cpp) ----
-    // Regenerates the offline caption files of the used screens from the whole playlist, logging into the
-    // offline dialog's memo.
+    // Offline owns them; these forward to it.
     void MakeOfflineCaptionFiles();
-    // The hidden "设置脱机图像..." command: one picture per screen sent in place of the advert.
+    // The hidden "设置脱机图像..." command.
     void MenuBackImageClick();
-    // Gives LedThread the dialog's memo and the advert settings, and connects the two offline dialogs.
+    // Makes Offline over LedThread and connects the two offline dialogs.
     void wireOffline();
-    std::shared_ptr<OfflineReport> OfflineMemo;
     // ---- end of offline data ----
 
     // ---- Text effects, preview animations and preview windows (src/app/ui/MainEffects.cpp) ----
@@ -481,8 +480,8 @@ private:
     void playbackFault(const std::string& text) override;
     bool sayingPlaybackFault_ = false;
 
-    // The control bar's, the effect dialog's, the offline dialog's and the advert commands' view of the
-    // window.
+    // The control bar's, the effect dialog's, the offline dialog's, the advert commands' and the offline
+    // commands' view of the window.
     int captionJump() override;
     void stepCaption(int step) override;
     void setCurrentCaptionRow(int row) override;
@@ -501,6 +500,10 @@ private:
     std::string refusedCodeText() override;
     void sendOfflineAdvert(ScreenId screen) override;
     void setSettingsDialogOpen(bool open) override;
+    OfflineTransfer::AdvertSettings offlineAdvertSettings() override;
+    bool leaveCaptionEdits() override;
+    void putLedPicture(ScreenId screen, const Bitmap& picture) override;
+    OfflineGenerationSteps generationSteps() override;
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.
