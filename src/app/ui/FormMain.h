@@ -50,7 +50,6 @@ class CaptionKeyFilter;
 class GlobalHotKey;
 class TLedThread;
 class CaptionRenderer;
-struct AdvertSettings;
 struct PlaylistItem;
 
 class TPreviewForm;
@@ -348,7 +347,6 @@ public:
     void RenderAdvert_x(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Small, line1, line2); }
     // Also what the offline dialog's send calls.
     void RenderAdverts();
-    AdvertSettings advertSettings() const;
     // F6: the temporary text; F4 (the global hot key, connected by wireAboutHandlers): blank frames on
     // every used screen.
     void MenuSendTempTextClick();
