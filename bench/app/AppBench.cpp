@@ -348,9 +348,9 @@ void BM_OfflineTransfer(benchmark::State& state)
         dialog.clearMemo();
         program.sim().clearReceived();
         auto start = Clock::now();
-        m.Offline->SendOfflineAdvert_h();
+        m.Offline->transfer().SendOfflineAdvert_h();
         advertPart.push_back(ms(Clock::now() - start));
-        m.Offline->SendOfflineCaptions_h();
+        m.Offline->transfer().SendOfflineCaptions_h();
         const double took = ms(Clock::now() - start);
         const std::vector<cardsim::Datagram> sent = program.sim().received();
         datagrams = sent.size();

@@ -12,6 +12,8 @@
 #include "link/ui/LinkController.h"
 #include "link/ui/LinkHost.h"
 #include "offline/OfflineTransfer.h"
+#include "offline/ui/OfflineCommandsHost.h"
+#include "offline/ui/OfflineController.h"
 #include "offline/ui/OfflineHost.h"
 #include "platform/Bitmap.h"
 #include "render/ui/AdvertController.h"
@@ -50,15 +52,13 @@ class CaptionKeyFilter;
 class GlobalHotKey;
 class TLedThread;
 class CaptionRenderer;
-struct AdvertSettings;
-class OfflineReport;
 struct PlaylistItem;
 
 class TPreviewForm;
 struct AppWindows;
 
 class TMainForm : public QMainWindow, private PlaybackHost, private ControlBarHost, private EffectsPreviewHost,
-                  private OfflineHost, private AdvertHost, private LinkHost {
+                  private OfflineHost, private AdvertHost, private LinkHost, private OfflineCommandsHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
@@ -84,8 +84,8 @@ public:
 
     // Program-wide values kept here so that a test can start the program more than once.
     std::unique_ptr<TLedThread> LedThread;
-    // The offline transfers over LedThread, made when the offline dialog is wired.
-    std::unique_ptr<OfflineTransfer> Offline;
+    // The offline transfers over LedThread and their commands, made when the offline dialog is wired.
+    std::unique_ptr<OfflineController> Offline;
 
     // Set when the creation handler ended the program (no adapter, no COM): nothing else runs.
     bool StartupAborted = false;
@@ -351,7 +351,6 @@ public:
     void RenderAdvert_x(const std::string& line1, const std::string& line2) { RenderAdvert(ScreenId::Small, line1, line2); }
     // Also what the offline dialog's send calls.
     void RenderAdverts();
-    AdvertSettings advertSettings() const;
     // F6: the temporary text; F4 (the global hot key, connected by wireAboutHandlers): blank frames on
     // every used screen.
     void MenuSendTempTextClick();
@@ -367,14 +366,12 @@ public:
     // ---- end of the temporary texts and adverts ----
 
     // ---- Offline data, the offline dialog and the offline images (src/app/ui/MainOffline.cpp) ----
-    // Regenerates the offline caption files of the used screens from the whole playlist, logging into the
-    // offline dialog's memo.
+    // Offline owns them; these forward to it.
     void MakeOfflineCaptionFiles();
-    // The hidden "设置脱机图像..." command: one picture per screen sent in place of the advert.
+    // The hidden "设置脱机图像..." command.
     void MenuBackImageClick();
-    // Gives LedThread the dialog's memo and the advert settings, and connects the two offline dialogs.
+    // Makes Offline over LedThread and connects the two offline dialogs.
     void wireOffline();
-    std::shared_ptr<OfflineReport> OfflineMemo;
     // ---- end of offline data ----
 
     // ---- Text effects, preview animations and preview windows (src/app/ui/MainEffects.cpp) ----
@@ -485,8 +482,8 @@ private:
     void playbackFault(const std::string& text) override;
     bool sayingPlaybackFault_ = false;
 
-    // The control bar's, the effect dialog's, the offline dialog's and the advert commands' view of the
-    // window.
+    // The control bar's, the effect dialog's, the offline dialog's, the advert commands' and the offline
+    // commands' view of the window.
     int captionJump() override;
     void stepCaption(int step) override;
     void setCurrentCaptionRow(int row) override;
@@ -513,6 +510,10 @@ private:
     void setLinkStatus(const QString& text) override;
     bool advertPlayChecked() override;
     QPlainTextEdit* shownMonitor() override;
+    OfflineTransfer::AdvertSettings offlineAdvertSettings() override;
+    bool leaveCaptionEdits() override;
+    void putLedPicture(ScreenId screen, const Bitmap& picture) override;
+    OfflineGenerationSteps generationSteps() override;
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.

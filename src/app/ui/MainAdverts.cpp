@@ -18,7 +18,6 @@ void TMainForm::ShowTempText(ScreenId screen, const std::string& line1, const st
 {
     Adverts->showTempText(screen, line1, line2);
 }
-AdvertSettings TMainForm::advertSettings() const { return Adverts->advertSettings(); }
 void TMainForm::RenderAdvert(ScreenId screen, const std::string& line1, const std::string& line2)
 {
     Adverts->renderAdvert(screen, line1, line2);
