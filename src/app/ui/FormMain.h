@@ -8,6 +8,8 @@
 #include "captions/Playback.h"
 #include "captions/ui/ControlBarHost.h"
 #include "cards/CardNet.h"
+#include "cards/ui/CardSearch.h"
+#include "cards/ui/CardSearchHost.h"
 #include "link/LedThread.h"
 #include "link/ui/LinkController.h"
 #include "link/ui/LinkHost.h"
@@ -56,7 +58,8 @@ class TPreviewForm;
 struct AppWindows;
 
 class TMainForm : public QMainWindow, private PlaybackHost, private ControlBarHost, private EffectsPreviewHost,
-                  private OfflineHost, private LinkHost {
+                  private OfflineHost, private LinkHost,
+                  private CardSearchHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
@@ -300,24 +303,23 @@ public:
     // ---- end of the live card link ----
 
     // ---- Screen parameters and card commands (src/app/ui/MainParams.cpp) ----
-    // Search windows Timer_h, Timer_s, Timer_x: one-shot, 400 ms from the first search of the screen.
-    std::array<QTimer, 3> SearchTimer;
+    // The card searches own the search windows Timer_h, Timer_s, Timer_x and the read-back's Timer_huidu;
+    // the window's names for them reach through to it.
+    CardSearch cardSearch{Services.prompts, *this};
+    std::array<QTimer, 3>& SearchTimer = cardSearch.SearchTimer;
     QTimer& Timer_h() { return SearchTimer[0]; }
     QTimer& Timer_s() { return SearchTimer[1]; }
     QTimer& Timer_x() { return SearchTimer[2]; }
-    QTimer Timer_huidu; // the read-back's report, 500 ms after its searches
-    // Sends the screen's search and opens its window unless one is open already.
-    void get_list(ScreenId id);
+    QTimer& Timer_huidu = cardSearch.Timer_huidu;
+    void get_list(ScreenId id) { cardSearch.search(id); }
     void get_h_list() { get_list(ScreenId::Horizontal); }
     void get_s_list() { get_list(ScreenId::Vertical); }
     void get_x_list() { get_list(ScreenId::Small); }
-    // Closes the window; the first card found is selected, its screen ticked as used and the card decoded.
-    void SearchTimerTimer(ScreenId id);
+    void SearchTimerTimer(ScreenId id) { cardSearch.searchWindowClosed(id); }
     void Timer_hTimer() { SearchTimerTimer(ScreenId::Horizontal); }
     void Timer_sTimer() { SearchTimerTimer(ScreenId::Vertical); }
     void Timer_xTimer() { SearchTimerTimer(ScreenId::Small); }
-    // The selected card's parameters into the screen's page, then its parameter file.
-    void gaib_cans(ScreenId id);
+    void gaib_cans(ScreenId id) { cardSearch.takeChosenCard(id); }
     void gaib_cans_h() { gaib_cans(ScreenId::Horizontal); }
     void gaib_cans_s() { gaib_cans(ScreenId::Vertical); }
     void gaib_cans_x() { gaib_cans(ScreenId::Small); }
@@ -328,8 +330,8 @@ public:
     void MenuResetClick();
     void MenuSynSwitchClick();
     void MenuClearScreenClick();
-    void ToolButton4Click();
-    void Timer_huiduTimer();
+    void ToolButton4Click() { cardSearch.readBack(); }
+    void Timer_huiduTimer() { cardSearch.readBackDone(); }
     std::string accessCodesPath() const;
     // What a refused access code is told: "密码错误！", or that Access.ini is damaged and opens nothing.
     std::string wrongCodeText() const;
@@ -503,6 +505,10 @@ private:
     void setLinkStatus(const QString& text) override;
     bool advertPlayChecked() override;
     QPlainTextEdit* shownMonitor() override;
+    // The card searches' view of the window (src/app/ui/MainParams.cpp).
+    CardNet* cardNetwork() override;
+    TParamForm& paramForm() override;
+    void applyReadBack() override;
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.
