@@ -80,7 +80,6 @@ public:
     QProgressBar* ProgressBarStatus = nullptr;
     std::array<Bitmap, 3> FrameBitmap; // FrameBitmap_h, _s, _x
     uint8_t SettingsDialogOpen = 0;
-    int LightLevel = 0;
     // OfflineBuildMode lives on the link thread object (LedThread->OfflineBuildMode): the hand-over reads it.
 
     // Program-wide values kept here so that a test can start the program more than once.
@@ -108,10 +107,11 @@ public:
     std::unique_ptr<TSpectrum>& SpectrumDisplay = playback.SpectrumDisplay;
     std::unique_ptr<TVolume>& LevelMeter = playback.LevelMeter;
 
-    // The live link's controller owns the connected flag; the window's name for it reads and writes
-    // through to it.
+    // The live link's controller owns the connected flag and the brightness; the window's names for them
+    // read and write through to it.
     LinkController liveLink{LedThread, Services.prompts, *this};
     uint8_t& Connected = liveLink.Connected;
+    int& LightLevel = liveLink.LightLevel;
 
     void FormCreate();
     void RefreshControls();
@@ -327,7 +327,7 @@ public:
     // The dialog's controls (text directions kept) into the working copy, then everything that follows.
     void ApplyScreenParams();
     void MenuLightClick();
-    void MenuResetClick();
+    void MenuResetClick() { liveLink.sayReset(); }
     void MenuSynSwitchClick();
     void MenuClearScreenClick();
     void ToolButton4Click() { cardSearch.readBack(); }

@@ -18,13 +18,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
-
-constexpr int kBrightestLevel = 16;
-constexpr const char* kNotConnected = "未连接屏幕，请先点连接按钮。";
-
-} // namespace
-
 std::string TMainForm::accessCodesPath() const { return AccessCodes::filePath(AppDir); }
 
 std::string TMainForm::wrongCodeText() const
@@ -161,22 +154,7 @@ TParamForm& TMainForm::paramForm() { return *Windows->ParamForm; }
 
 void TMainForm::applyReadBack() { ApplyScreenParams(); }
 
-void TMainForm::MenuLightClick()
-{
-    if (Connected == 0) {
-        Services.prompts.message("信息", "请先连接字幕机再发送亮度命令。", PromptIcon::Information);
-        return;
-    }
-    // A level out of range (only a hand-edited settings file gives one) starts again from 0.
-    LightLevel = LightLevel >= 0 && LightLevel < kBrightestLevel ? LightLevel + 1 : 0;
-    ButtonLight->setText(QString("调亮(%1)").arg(LightLevel));
-    setStatusText(2, "发送亮度命令完毕");
-    // The worker reads the level from its settings copy once it sees the flag.
-    LedThread->RefreshLinkSettings();
-    LedThread->RaiseBrightness();
-}
-
-void TMainForm::MenuResetClick() { setStatusText(2, Connected == 1 ? "发送复位命令完毕" : kNotConnected); }
+void TMainForm::MenuLightClick() { liveLink.raiseBrightness(*ButtonLight); }
 
 void TMainForm::MenuSynSwitchClick()
 {
