@@ -8,6 +8,8 @@
 #include "captions/Playback.h"
 #include "captions/ui/ControlBarHost.h"
 #include "cards/CardNet.h"
+#include "cards/ui/CardSearch.h"
+#include "cards/ui/CardSearchHost.h"
 #include "link/LedThread.h"
 #include "link/ui/LinkController.h"
 #include "link/ui/LinkHost.h"
@@ -58,7 +60,8 @@ class TPreviewForm;
 struct AppWindows;
 
 class TMainForm : public QMainWindow, private PlaybackHost, private ControlBarHost, private EffectsPreviewHost,
-                  private OfflineHost, private AdvertHost, private LinkHost, private OfflineCommandsHost {
+                  private OfflineHost, private AdvertHost, private LinkHost, private OfflineCommandsHost,
+                  private CardSearchHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
@@ -79,7 +82,6 @@ public:
     QProgressBar* ProgressBarStatus = nullptr;
     std::array<Bitmap, 3> FrameBitmap; // FrameBitmap_h, _s, _x
     uint8_t SettingsDialogOpen = 0;
-    int LightLevel = 0;
     // OfflineBuildMode lives on the link thread object (LedThread->OfflineBuildMode): the hand-over reads it.
 
     // Program-wide values kept here so that a test can start the program more than once.
@@ -107,10 +109,11 @@ public:
     std::unique_ptr<TSpectrum>& SpectrumDisplay = playback.SpectrumDisplay;
     std::unique_ptr<TVolume>& LevelMeter = playback.LevelMeter;
 
-    // The live link's controller owns the connected flag; the window's name for it reads and writes
-    // through to it.
+    // The live link's controller owns the connected flag and the brightness; the window's names for them
+    // read and write through to it.
     LinkController liveLink{LedThread, Services.prompts, *this};
     uint8_t& Connected = liveLink.Connected;
+    int& LightLevel = liveLink.LightLevel;
 
     void FormCreate();
     void RefreshControls();
@@ -302,24 +305,23 @@ public:
     // ---- end of the live card link ----
 
     // ---- Screen parameters and card commands (src/app/ui/MainParams.cpp) ----
-    // Search windows Timer_h, Timer_s, Timer_x: one-shot, 400 ms from the first search of the screen.
-    std::array<QTimer, 3> SearchTimer;
+    // The card searches own the search windows Timer_h, Timer_s, Timer_x and the read-back's Timer_huidu;
+    // the window's names for them reach through to it.
+    CardSearch cardSearch{Services.prompts, *this};
+    std::array<QTimer, 3>& SearchTimer = cardSearch.SearchTimer;
     QTimer& Timer_h() { return SearchTimer[0]; }
     QTimer& Timer_s() { return SearchTimer[1]; }
     QTimer& Timer_x() { return SearchTimer[2]; }
-    QTimer Timer_huidu; // the read-back's report, 500 ms after its searches
-    // Sends the screen's search and opens its window unless one is open already.
-    void get_list(ScreenId id);
+    QTimer& Timer_huidu = cardSearch.Timer_huidu;
+    void get_list(ScreenId id) { cardSearch.search(id); }
     void get_h_list() { get_list(ScreenId::Horizontal); }
     void get_s_list() { get_list(ScreenId::Vertical); }
     void get_x_list() { get_list(ScreenId::Small); }
-    // Closes the window; the first card found is selected, its screen ticked as used and the card decoded.
-    void SearchTimerTimer(ScreenId id);
+    void SearchTimerTimer(ScreenId id) { cardSearch.searchWindowClosed(id); }
     void Timer_hTimer() { SearchTimerTimer(ScreenId::Horizontal); }
     void Timer_sTimer() { SearchTimerTimer(ScreenId::Vertical); }
     void Timer_xTimer() { SearchTimerTimer(ScreenId::Small); }
-    // The selected card's parameters into the screen's page, then its parameter file.
-    void gaib_cans(ScreenId id);
+    void gaib_cans(ScreenId id) { cardSearch.takeChosenCard(id); }
     void gaib_cans_h() { gaib_cans(ScreenId::Horizontal); }
     void gaib_cans_s() { gaib_cans(ScreenId::Vertical); }
     void gaib_cans_x() { gaib_cans(ScreenId::Small); }
@@ -327,11 +329,11 @@ public:
     // The dialog's controls (text directions kept) into the working copy, then everything that follows.
     void ApplyScreenParams();
     void MenuLightClick();
-    void MenuResetClick();
+    void MenuResetClick() { liveLink.sayReset(); }
     void MenuSynSwitchClick();
     void MenuClearScreenClick();
-    void ToolButton4Click();
-    void Timer_huiduTimer();
+    void ToolButton4Click() { cardSearch.readBack(); }
+    void Timer_huiduTimer() { cardSearch.readBackDone(); }
     std::string accessCodesPath() const;
     // What a refused access code is told: "密码错误！", or that Access.ini is damaged and opens nothing.
     std::string wrongCodeText() const;
@@ -514,6 +516,10 @@ private:
     bool leaveCaptionEdits() override;
     void putLedPicture(ScreenId screen, const Bitmap& picture) override;
     OfflineGenerationSteps generationSteps() override;
+    // The card searches' view of the window (src/app/ui/MainParams.cpp).
+    CardNet* cardNetwork() override;
+    TParamForm& paramForm() override;
+    void applyReadBack() override;
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.

@@ -1,11 +1,11 @@
-// The main window's side of the screen parameters: the card searches and their windows, the parameter
-// command with its access prompt and the apply, the read-back, and the small card commands.
+// The main window's side of the screen parameters: the parameter command with its access prompt and the
+// apply, what the card searches and the read-back read of the window, and the small card commands.
 
 #include "app/ui/FormMain.h"
 #include "app/ui/Startup.h"
 #include "captions/TextFiles.h"
-#include "cards/CardDecode.h"
 #include "cards/ui/AccessCodes.h"
+#include "cards/ui/CardSearch.h"
 #include "cards/ui/FormParam.h"
 #include "offline/ui/FormJindu.h"
 #include "platform/ui/Shell.h"
@@ -14,21 +14,9 @@
 #include "render/ui/FormTemp.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
 #include <QToolButton>
 #include <QTreeWidget>
-
-namespace {
-
-constexpr int kSearchWindowMs = 400;
-constexpr int kReadBackMs = 500;
-constexpr int kBrightestLevel = 16;
-constexpr const char* kDisconnectFirst = "请先断开与字幕机的连接。";
-constexpr const char* kNotConnected = "未连接屏幕，请先点连接按钮。";
-
-} // namespace
 
 std::string TMainForm::accessCodesPath() const { return AccessCodes::filePath(AppDir); }
 
@@ -82,45 +70,9 @@ void TMainForm::wireParamCommands()
     bind(&Timer_huidu, &QTimer::timeout, &TMainForm::Timer_huiduTimer);
     for (QTimer& timer : SearchTimer) {
         timer.setSingleShot(true);
-        timer.setInterval(kSearchWindowMs);
+        timer.setInterval(CardSearch::kSearchWindowMs);
     }
-    Timer_huidu.setInterval(kReadBackMs);
-}
-
-void TMainForm::get_list(ScreenId id)
-{
-    if (!Windows->CardNetwork)
-        return;
-    if (Status sent = Windows->CardNetwork->SendSearch(id); !sent)
-        Services.prompts.message(kAppTitle, sent.error(), PromptIcon::None);
-    // A window already open is neither restarted nor lengthened.
-    QTimer& window = SearchTimer[screenIndex(id)];
-    if (!window.isActive())
-        window.start(kSearchWindowMs);
-}
-
-void TMainForm::SearchTimerTimer(ScreenId id)
-{
-    SearchTimer[screenIndex(id)].stop();
-    if (Windows->CardNetwork && Windows->CardNetwork->EndpointActive(id))
-        Windows->CardNetwork->CloseEndpoint(id);
-    TParamForm& param = *Windows->ParamForm;
-    const int i = screenIndex(id);
-    if (param.ListBox[i]->count() == 0)
-        return;
-    param.ListBox[i]->setCurrentRow(0);
-    param.CheckBox[i]->setChecked(true);
-    gaib_cans(id);
-}
-
-void TMainForm::gaib_cans(ScreenId id)
-{
-    TParamForm& param = *Windows->ParamForm;
-    const int row = param.selectedCardRow(id);
-    if (row < 0)
-        return;
-    param.setPageValues(id, decodeCardPage(id, param.Cards.table(id)[row], param.pageValues(id)));
-    param.Button_tuojClick(id);
+    Timer_huidu.setInterval(CardSearch::kReadBackMs);
 }
 
 void TMainForm::MenuScreenParamClick()
@@ -196,48 +148,13 @@ void TMainForm::tellSizesBeyondCards()
         Services.prompts.message("信息", told, PromptIcon::Information);
 }
 
-void TMainForm::ToolButton4Click()
-{
-    if (Connected) {
-        Services.prompts.message("信息", kDisconnectFirst, PromptIcon::Information);
-        return;
-    }
-    TParamForm& param = *Windows->ParamForm;
-    param.Button_h_xzClick();
-    param.Button_s_xzClick();
-    param.Button_x_xzClick();
-    Timer_huidu.start(kReadBackMs);
-}
+CardNet* TMainForm::cardNetwork() { return Windows->CardNetwork.get(); }
 
-void TMainForm::Timer_huiduTimer()
-{
-    Timer_huidu.stop();
-    ApplyScreenParams();
-    const TParamForm& param = *Windows->ParamForm;
-    auto count = [&](ScreenId id) { return std::to_string(param.Cards.lines(id).size()); };
-    const std::string indent = "\u3000\u3000";
-    Services.prompts.message(kAppTitle,
-                             "发现" + count(ScreenId::Horizontal) + "个横屏\n" + indent + count(ScreenId::Vertical) +
-                                 "个纵屏\n" + indent + count(ScreenId::Small) + "个小屏\n并回读屏幕参数",
-                             PromptIcon::None);
-}
+TParamForm& TMainForm::paramForm() { return *Windows->ParamForm; }
 
-void TMainForm::MenuLightClick()
-{
-    if (Connected == 0) {
-        Services.prompts.message("信息", "请先连接字幕机再发送亮度命令。", PromptIcon::Information);
-        return;
-    }
-    // A level out of range (only a hand-edited settings file gives one) starts again from 0.
-    LightLevel = LightLevel >= 0 && LightLevel < kBrightestLevel ? LightLevel + 1 : 0;
-    ButtonLight->setText(QString("调亮(%1)").arg(LightLevel));
-    setStatusText(2, "发送亮度命令完毕");
-    // The worker reads the level from its settings copy once it sees the flag.
-    LedThread->RefreshLinkSettings();
-    LedThread->RaiseBrightness();
-}
+void TMainForm::applyReadBack() { ApplyScreenParams(); }
 
-void TMainForm::MenuResetClick() { setStatusText(2, Connected == 1 ? "发送复位命令完毕" : kNotConnected); }
+void TMainForm::MenuLightClick() { liveLink.raiseBrightness(*ButtonLight); }
 
 void TMainForm::MenuSynSwitchClick()
 {

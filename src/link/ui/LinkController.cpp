@@ -2,9 +2,18 @@
 
 #include "link/LedThread.h"
 
+#include "platform/Prompts.h"
+
+#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
+
+namespace {
+
+constexpr int kBrightestLevel = 16;
+
+} // namespace
 
 LinkController::LinkController(const std::unique_ptr<TLedThread>& link, Prompts& prompts, LinkHost& host)
     : link_(link), prompts_(prompts), host_(host)
@@ -18,7 +27,7 @@ void LinkController::toggle()
         Connected = 0;
         // Connected is already 0, so stopping does not come back here.
         host_.stopPlayback();
-        host_.setLinkStatus("未连接屏幕，请先点连接按钮。");
+        host_.setLinkStatus(kNotConnected);
     } else {
         if (host_.offlineBlocksConnect())
             return;
@@ -32,6 +41,23 @@ void LinkController::toggle()
     }
     host_.refreshControls();
 }
+
+void LinkController::raiseBrightness(QAbstractButton& button)
+{
+    if (Connected == 0) {
+        prompts_.message("信息", "请先连接字幕机再发送亮度命令。", PromptIcon::Information);
+        return;
+    }
+    // A level out of range (only a hand-edited settings file gives one) starts again from 0.
+    LightLevel = LightLevel >= 0 && LightLevel < kBrightestLevel ? LightLevel + 1 : 0;
+    button.setText(QString("调亮(%1)").arg(LightLevel));
+    host_.setLinkStatus("发送亮度命令完毕");
+    // The worker reads the level from its settings copy once it sees the flag.
+    link_->RefreshLinkSettings();
+    link_->RaiseBrightness();
+}
+
+void LinkController::sayReset() { host_.setLinkStatus(Connected == 1 ? "发送复位命令完毕" : kNotConnected); }
 
 void LinkController::attachCards(CardNet& net, const std::function<void(std::function<void()>)>& post)
 {

@@ -13,7 +13,10 @@
 #include <string>
 
 class Prompts;
+class QAbstractButton;
 class TLedThread;
+
+inline constexpr const char* kNotConnected = "未连接屏幕，请先点连接按钮。";
 
 class LinkController : public QObject {
     Q_OBJECT
@@ -24,9 +27,15 @@ public:
 
     // 1 while the link is open.
     uint8_t Connected = 0;
+    // The brightness the cards are sent, 0 to 16; the settings file keeps it.
+    int LightLevel = 0;
 
     // Opens the link when it is closed, closes it when it is open.
     void toggle();
+    // One step brighter, from the brightest back to 0, shown on button; the link must be open.
+    void raiseBrightness(QAbstractButton& button);
+    // The reset command only tells that it was sent.
+    void sayReset();
     // Gives the link object the card network, the prompts, the play box, the link's settings and the
     // monitor; post carries a monitor line to the UI thread.
     void attachCards(CardNet& net, const std::function<void(std::function<void()>)>& post);

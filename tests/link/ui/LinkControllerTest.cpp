@@ -8,6 +8,7 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <QToolButton>
 
 #include <string>
 #include <vector>
@@ -102,4 +103,31 @@ TEST(LinkController, MonitorLinesAreKeptOnlyWhileTheMonitorIsShown)
     r.link.appendMonitorLine("shown");
 
     EXPECT_EQ(memo.toPlainText().toStdString(), "shown");
+}
+
+TEST(LinkController, BrightnessStepsUpToTheBrightestThenStartsAgainOnlyWhileTheLinkIsOpen)
+{
+    ControllerRig r;
+    QToolButton button;
+
+    r.link.raiseBrightness(button);
+    EXPECT_EQ(r.rig.prompts.messageTexts(), std::vector<std::string>{"请先连接字幕机再发送亮度命令。"});
+    EXPECT_EQ(r.link.LightLevel, 0);
+    EXPECT_TRUE(r.host.calls.empty());
+
+    struct Case {
+        int from, to;
+    };
+    r.link.Connected = 1;
+    for (const Case c : {Case{0, 1}, Case{15, 16}, Case{16, 0}, Case{-3, 0}}) {
+        SCOPED_TRACE(c.from);
+        r.host.calls.clear();
+        r.link.LightLevel = c.from;
+        r.link.raiseBrightness(button);
+        EXPECT_EQ(r.link.LightLevel, c.to);
+        EXPECT_EQ(button.text(), QString("调亮(%1)").arg(c.to));
+        EXPECT_EQ(r.host.calls, std::vector<std::string>{"status 发送亮度命令完毕"});
+        EXPECT_TRUE(r.rig.led->BrightnessPending) << "the worker is told to send it";
+        r.rig.led->BrightnessPending = false;
+    }
 }
