@@ -454,8 +454,6 @@ private:
     EffectSettings& workingEffects();
     ScreenSettings& workingScreen();
     void applyTakenParams();
-    // Sizes no dialog checked (Config.ini, a project file, a card's read-back) that the cards cannot show
-    // whole: said once, naming each screen and its limit; the preview and the hand-over cut them.
     void tellSizesBeyondCards();
 
     // Playback's view of the window.

@@ -131,22 +131,7 @@ void TMainForm::applyTakenParams()
     setStatusText(2, Connected == 1 ? "发送设置命令完毕" : kNotConnected);
 }
 
-void TMainForm::tellSizesBeyondCards()
-{
-    const ScreenSettings& working = Windows->ParamForm->Settings;
-    std::string told;
-    for (ScreenId id : kAllScreens) {
-        const int i = screenIndex(id);
-        if (working.ScreenKind[i] == 0)
-            continue;
-        const std::string beyond =
-            LedThread->SizeBeyondCards(id, working.Screen[i].ScreenWidth, working.Screen[i].ScreenHeight);
-        if (!beyond.empty())
-            told += (told.empty() ? "" : "\n") + beyond;
-    }
-    if (!told.empty())
-        Services.prompts.message("信息", told, PromptIcon::Information);
-}
+void TMainForm::tellSizesBeyondCards() { liveLink.tellSizesBeyondCards(Windows->ParamForm->Settings); }
 
 CardNet* TMainForm::cardNetwork() { return Windows->CardNetwork.get(); }
 

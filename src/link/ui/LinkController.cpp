@@ -59,6 +59,22 @@ void LinkController::raiseBrightness(QAbstractButton& button)
 
 void LinkController::sayReset() { host_.setLinkStatus(Connected == 1 ? "发送复位命令完毕" : kNotConnected); }
 
+void LinkController::tellSizesBeyondCards(const ScreenSettings& working)
+{
+    std::string told;
+    for (ScreenId id : kAllScreens) {
+        const int i = screenIndex(id);
+        if (working.ScreenKind[i] == 0)
+            continue;
+        const std::string beyond =
+            link_->SizeBeyondCards(id, working.Screen[i].ScreenWidth, working.Screen[i].ScreenHeight);
+        if (!beyond.empty())
+            told += (told.empty() ? "" : "\n") + beyond;
+    }
+    if (!told.empty())
+        prompts_.message("信息", told, PromptIcon::Information);
+}
+
 void LinkController::attachCards(CardNet& net, const std::function<void(std::function<void()>)>& post)
 {
     link_->setCardServices(&net, &prompts_, [this] { return host_.advertPlayChecked(); });

@@ -4,6 +4,7 @@
 
 #include "cards/CardNet.h"
 #include "link/ui/LinkHost.h"
+#include "screens/Settings.h"
 
 #include <QObject>
 
@@ -36,6 +37,9 @@ public:
     void raiseBrightness(QAbstractButton& button);
     // The reset command only tells that it was sent.
     void sayReset();
+    // Sizes no dialog checked (Config.ini, a project file, a card's read-back) that the cards cannot show
+    // whole: said once, naming each screen and its limit; the preview and the hand-over cut them.
+    void tellSizesBeyondCards(const ScreenSettings& working);
     // Gives the link object the card network, the prompts, the play box, the link's settings and the
     // monitor; post carries a monitor line to the UI thread.
     void attachCards(CardNet& net, const std::function<void(std::function<void()>)>& post);

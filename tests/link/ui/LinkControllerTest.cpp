@@ -131,3 +131,24 @@ TEST(LinkController, BrightnessStepsUpToTheBrightestThenStartsAgainOnlyWhileTheL
         r.rig.led->BrightnessPending = false;
     }
 }
+
+TEST(LinkController, SizesBeyondTheCardsAreSaidOnceForTheUsedScreensOnly)
+{
+    ControllerRig r;
+    ScreenSettings working;
+    working.ScreenKind = {1, 0, 1};
+    for (ScreenGeometry& g : working.Screen)
+        g.ScreenWidth = 100000, g.ScreenHeight = 32;
+    working.Screen[2].ScreenWidth = 64;
+    const std::string beyond = r.rig.led->SizeBeyondCards(ScreenId::Horizontal, 100000, 32);
+    ASSERT_FALSE(beyond.empty());
+    ASSERT_TRUE(r.rig.led->SizeBeyondCards(ScreenId::Small, 64, 32).empty());
+
+    r.link.tellSizesBeyondCards(working);
+    EXPECT_EQ(r.rig.prompts.messageTexts(), std::vector<std::string>{beyond});
+
+    r.rig.prompts.records.clear();
+    working.Screen[0].ScreenWidth = 64;
+    r.link.tellSizesBeyondCards(working);
+    EXPECT_TRUE(r.rig.prompts.messageTexts().empty());
+}
