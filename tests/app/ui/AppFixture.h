@@ -2,7 +2,9 @@
 // Starts the program's windows in-process with scripted prompts, a scripted audio library and a fake
 // sysfs tree, in a fresh program folder.
 
+#include "app/ConfigFile.h"
 #include "app/ui/AppServices.h"
+#include "app/ui/FormMain.h"
 #include "app/ui/Startup.h"
 #include "platform/FakeAudioLib.h"
 #include "platform/Prompts.h"
@@ -58,6 +60,14 @@ public:
     AppWindows* start()
     {
         windows = createWindows(*services_);
+        return windows.get();
+    }
+    // Config.ini written, the windows started and the main window shown; null when a step fails.
+    AppWindows* startShown(const ConfigState& config)
+    {
+        if (!writeConfig(home().string() + "/Config.ini", config) || !start())
+            return nullptr;
+        windows->MainForm->show();
         return windows.get();
     }
 

@@ -26,12 +26,9 @@ namespace {
 // The main window shown with the stored settings, its link on net, and one card listed on the horizontal screen.
 AppWindows* showWithOneCard(AppFixture& app, const ConfigState& c, const CardNetConfig& net)
 {
-    if (!writeConfig(app.home().string() + "/Config.ini", c))
-        return nullptr;
-    AppWindows* w = app.start();
+    AppWindows* w = app.startShown(c);
     if (!w)
         return nullptr;
-    w->MainForm->show();
     w->MainForm->wireCardLink(net);
     w->ParamForm->Cards.clearList(ScreenId::Horizontal);
     w->ParamForm->Cards.append(ScreenId::Horizontal, "mac:00-1A-2B-3C-4D-01 舞台屏->2A卡", CardRecord{});

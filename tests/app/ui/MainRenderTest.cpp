@@ -19,13 +19,8 @@ TMainForm* startShown(AppFixture& app, std::array<uint8_t, 3> used)
 {
     ConfigState c;
     c.screens.ScreenKind = used;
-    if (!writeConfig(app.home().string() + "/Config.ini", c))
-        return nullptr;
-    AppWindows* w = app.start();
-    if (!w)
-        return nullptr;
-    w->MainForm->show();
-    return w->MainForm.get();
+    AppWindows* w = app.startShown(c);
+    return w ? w->MainForm.get() : nullptr;
 }
 
 } // namespace
