@@ -10,6 +10,8 @@
 #include "cards/CardNet.h"
 #include "cards/ui/CardSearch.h"
 #include "cards/ui/CardSearchHost.h"
+#include "cards/ui/ScreenParamsController.h"
+#include "cards/ui/ScreenParamsHost.h"
 #include "link/LedThread.h"
 #include "link/ui/LinkController.h"
 #include "link/ui/LinkHost.h"
@@ -61,7 +63,7 @@ struct AppWindows;
 
 class TMainForm : public QMainWindow, private PlaybackHost, private ControlBarHost, private EffectsPreviewHost,
                   private OfflineHost, private AdvertHost, private LinkHost, private OfflineCommandsHost,
-                  private CardSearchHost {
+                  private CardSearchHost, private ScreenParamsHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
@@ -325,18 +327,21 @@ public:
     void gaib_cans_h() { gaib_cans(ScreenId::Horizontal); }
     void gaib_cans_s() { gaib_cans(ScreenId::Vertical); }
     void gaib_cans_x() { gaib_cans(ScreenId::Small); }
-    void MenuScreenParamClick();
+    // The parameter command with its access codes and the apply; the window's names for them reach
+    // through to it.
+    ScreenParamsController screenParams{AppDir, Services.prompts, *this};
+    void MenuScreenParamClick() { screenParams.openDialog(); }
     // The dialog's controls (text directions kept) into the working copy, then everything that follows.
-    void ApplyScreenParams();
+    void ApplyScreenParams() { screenParams.applyDialog(); }
     void MenuLightClick();
     void MenuResetClick() { liveLink.sayReset(); }
     void MenuSynSwitchClick();
     void MenuClearScreenClick();
     void ToolButton4Click() { cardSearch.readBack(); }
     void Timer_huiduTimer() { cardSearch.readBackDone(); }
-    std::string accessCodesPath() const;
+    std::string accessCodesPath() const { return screenParams.accessCodesPath(); }
     // What a refused access code is told: "密码错误！", or that Access.ini is damaged and opens nothing.
-    std::string wrongCodeText() const;
+    std::string wrongCodeText() const { return screenParams.wrongCodeText(); }
     void wireParamCommands();
     // ---- end of the screen parameters ----
 
@@ -361,7 +366,7 @@ public:
     // True when answer is the restricted access level's code; RestrictedAccessCheck decides, and with it
     // unset no answer is accepted.
     bool checkRestrictedAccess(const std::string& answer) override;
-    std::function<bool(const std::string&)> RestrictedAccessCheck;
+    std::function<bool(const std::string&)>& RestrictedAccessCheck = screenParams.RestrictedAccessCheck;
     // TLedThread::SendOfflineAdvert_h/_s/_x by screen; called only for used screens; unset sends nothing.
     std::function<void(ScreenId)> SendOfflineAdvert;
     void wireAdvertHandlers();
@@ -453,7 +458,6 @@ private:
     void renderBlank();
     EffectSettings& workingEffects();
     ScreenSettings& workingScreen();
-    void applyTakenParams();
     void tellSizesBeyondCards();
 
     // Playback's view of the window.
@@ -518,6 +522,12 @@ private:
     CardNet* cardNetwork() override;
     TParamForm& paramForm() override;
     void applyReadBack() override;
+    // The screen-parameter commands' view of the window (src/app/ui/MainParams.cpp).
+    void showTakenParams() override;
+    bool projectFileOpen() override;
+    void setDefaultScreenSettings(const ScreenSettings& settings) override;
+    void recutCaptions(bool saveProject) override;
+    void sayCommandSent(const QString& done) override;
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.

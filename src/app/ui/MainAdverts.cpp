@@ -27,10 +27,7 @@ void TMainForm::MenuSendTempTextClick() { Adverts->sendTempText(); }
 void TMainForm::WMHotKey() { Adverts->clearScreens(); }
 void TMainForm::MenuBackTextClick() { Adverts->sendOfflineText(); }
 
-bool TMainForm::checkRestrictedAccess(const std::string& answer)
-{
-    return RestrictedAccessCheck && RestrictedAccessCheck(answer);
-}
+bool TMainForm::checkRestrictedAccess(const std::string& answer) { return screenParams.checkRestrictedAccess(answer); }
 
 CaptionRenderer* TMainForm::captionRenderer() { return CaptionRender.get(); }
 void TMainForm::showPreviewImage(ScreenId screen) { ShowPreviewImage(screen); }

@@ -1,32 +1,21 @@
-// The main window's side of the screen parameters: the parameter command with its access prompt and the
-// apply, what the card searches and the read-back read of the window, and the small card commands.
+// The main window's side of the screen parameters: the wiring of the parameter commands, what the apply
+// does to the window and the caption file, what the card searches read of the window, and the small card
+// commands.
 
 #include "app/ui/FormMain.h"
 #include "app/ui/Startup.h"
 #include "captions/TextFiles.h"
-#include "cards/ui/AccessCodes.h"
 #include "cards/ui/CardSearch.h"
 #include "cards/ui/FormParam.h"
 #include "offline/ui/FormJindu.h"
 #include "platform/ui/Shell.h"
 #include "platform/Prompts.h"
-#include "platform/ui/OffThread.h"
 #include "render/ui/FormTemp.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QToolButton>
 #include <QTreeWidget>
-
-std::string TMainForm::accessCodesPath() const { return AccessCodes::filePath(AppDir); }
-
-std::string TMainForm::wrongCodeText() const
-{
-    const std::string path = accessCodesPath();
-    // A missing file is not damaged; loading it here would only make the default codes again.
-    const bool damaged = fileExists(path) && AccessCodes::load(path).damaged();
-    return damaged ? AccessCodes::damagedText(path) : "密码错误！";
-}
 
 void TMainForm::wireParamCommands()
 {
@@ -38,12 +27,7 @@ void TMainForm::wireParamCommands()
     param.searchCards = [this](ScreenId id) { get_list(id); };
     param.cardChosen = [this](ScreenId id) { gaib_cans(id); };
     LedThread->ParamFileDirectory = AppDir + "data";
-    // The offline advert opens with the restricted level's code only.
-    RestrictedAccessCheck = [this](const std::string& answer) {
-        return withoutFreezing([path = accessCodesPath(), answer] {
-            return AccessCodes::load(path).matches(ParamAccess::Restricted, answer);
-        });
-    };
+    screenParams.useAccessCodes();
 
     // No exception may leave a slot.
     auto bind = [this](auto* sender, auto signal, void (TMainForm::*handler)()) {
@@ -75,61 +59,33 @@ void TMainForm::wireParamCommands()
     Timer_huidu.setInterval(CardSearch::kReadBackMs);
 }
 
-void TMainForm::MenuScreenParamClick()
+void TMainForm::showTakenParams()
 {
-    if (Connected == 1) {
-        Services.prompts.message("信息", kDisconnectFirst, PromptIcon::Information);
-        return;
-    }
-    struct DialogOpen {
-        uint8_t& flag;
-        explicit DialogOpen(uint8_t& f) : flag(f) { flag = 1; }
-        ~DialogOpen() { flag = 0; }
-    } open(SettingsDialogOpen);
-
-    const std::string answer = Services.prompts.input("密码", "请输入密码：", "", true).value_or("");
-    const ParamAccess level =
-        withoutFreezing([path = accessCodesPath(), &answer] { return AccessCodes::load(path).check(answer); });
-    if (level == ParamAccess::None) {
-        if (!answer.empty())
-            Services.prompts.message("信息", wrongCodeText(), PromptIcon::Information);
-        return;
-    }
-    TParamForm& param = *Windows->ParamForm;
-    param.setAccessLevel(level);
-    if (Services.prompts.runModal(param) != QDialog::Accepted)
-        return;
-    param.takeControls(true);
-    applyTakenParams();
-}
-
-void TMainForm::ApplyScreenParams()
-{
-    Windows->ParamForm->takeControls(false);
-    applyTakenParams();
-}
-
-void TMainForm::applyTakenParams()
-{
-    const ScreenSettings& working = Windows->ParamForm->Settings;
     tellSizesBeyondCards();
     ApplyColourLists();
     Windows->TempForm->ColorBox1->setCurrentIndex(0);
     PlacePreviews();
     OfflineMode = 1;
     RefreshControls();
+}
 
+bool TMainForm::projectFileOpen()
+{
     const std::string& path = Caption.CaptionFilePath();
-    const std::string ext = !path.empty() && fileExists(path) ? lowerExtension(path) : std::string();
-    // An open project file keeps the settings itself; the defaults stay as they were.
-    if (ext != ".lpf")
-        DefaultScreenSettings = working;
+    return !path.empty() && fileExists(path) && lowerExtension(path) == ".lpf";
+}
+
+void TMainForm::setDefaultScreenSettings(const ScreenSettings& settings) { DefaultScreenSettings = settings; }
+
+void TMainForm::recutCaptions(bool saveProject)
+{
     fillRowsOfKind();
-    if (ext == ".lpf")
+    if (saveProject)
         saveCaptionEdits();
     renderBlank();
-    setStatusText(2, Connected == 1 ? "发送设置命令完毕" : kNotConnected);
 }
+
+void TMainForm::sayCommandSent(const QString& done) { liveLink.sayCommandSent(done); }
 
 void TMainForm::tellSizesBeyondCards() { liveLink.tellSizesBeyondCards(Windows->ParamForm->Settings); }
 

@@ -57,7 +57,9 @@ void LinkController::raiseBrightness(QAbstractButton& button)
     link_->RaiseBrightness();
 }
 
-void LinkController::sayReset() { host_.setLinkStatus(Connected == 1 ? "发送复位命令完毕" : kNotConnected); }
+void LinkController::sayReset() { sayCommandSent("发送复位命令完毕"); }
+
+void LinkController::sayCommandSent(const QString& done) { host_.setLinkStatus(Connected == 1 ? done : kNotConnected); }
 
 void LinkController::tellSizesBeyondCards(const ScreenSettings& working)
 {

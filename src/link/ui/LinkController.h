@@ -15,6 +15,7 @@
 
 class Prompts;
 class QAbstractButton;
+class QString;
 class TLedThread;
 
 inline constexpr const char* kNotConnected = "未连接屏幕，请先点连接按钮。";
@@ -37,6 +38,8 @@ public:
     void raiseBrightness(QAbstractButton& button);
     // The reset command only tells that it was sent.
     void sayReset();
+    // The status panel says done while the link is open, and that it is not connected otherwise.
+    void sayCommandSent(const QString& done);
     // Sizes no dialog checked (Config.ini, a project file, a card's read-back) that the cards cannot show
     // whole: said once, naming each screen and its limit; the preview and the hand-over cut them.
     void tellSizesBeyondCards(const ScreenSettings& working);
