@@ -80,7 +80,7 @@ void Playback::sayOpenFailure()
     default:
         break;
     }
-    host_.playbackFault("不能播放音频文件“" + AudioFilePath + "”：" + reason + "。");
+    sayFault("不能播放音频文件“" + AudioFilePath + "”：" + reason + "。");
 }
 
 void Playback::CButtonPlayClick()
@@ -131,7 +131,7 @@ void Playback::CButtonPlayClick()
     PlayState = 2;
     host_.refreshControls();
     if (!fault.empty())
-        host_.playbackFault(fault);
+        sayFault(fault);
     else if (AudioAvailable && audioFileExists() && AudioStream == kNoStream)
         sayOpenFailure();
 }
@@ -290,7 +290,7 @@ void Playback::TimerSpectrumTimer()
             selectTimedRow(p);
     }
     if (std::string failure = audio_.takeDeviceFailure(); !failure.empty())
-        host_.playbackFault("默认的音频设备出错，声音中断：" + failure + "。");
+        sayFault("默认的音频设备出错，声音中断：" + failure + "。");
 }
 
 void Playback::TimerAutoPlayTimer()
@@ -314,4 +314,19 @@ void Playback::TimerPlayNextTimer()
 {
     host_.setPlayNextEnabled(false);
     CButtonPlayClick();
+}
+
+void Playback::sayFault(const std::string& text)
+{
+    // The box's own loop runs the timers: a list of files that all fail would otherwise stack boxes.
+    if (sayingFault_)
+        return;
+    sayingFault_ = true;
+    try {
+        host_.playbackFault(text);
+    } catch (...) {
+        sayingFault_ = false;
+        throw;
+    }
+    sayingFault_ = false;
 }

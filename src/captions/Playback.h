@@ -124,6 +124,9 @@ private:
     bool audioFileExists() const;
     // Says why AudioStream did not open, naming the file.
     void sayOpenFailure();
+    // Through the host, unless a fault is being said already.
+    void sayFault(const std::string& text);
+    bool sayingFault_ = false;
 
     AudioLib& audio_;
     PlaybackHost& host_;

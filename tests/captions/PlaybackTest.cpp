@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -87,7 +88,14 @@ struct FakeWindow : PlaybackHost {
     }
     void metersDrawn() override { ++meterPictures; }
     std::vector<std::string> faults;
-    void playbackFault(const std::string& text) override { faults.push_back(text); }
+    // Runs once, while the next fault is said: what the timers do while its box is open.
+    std::function<void()> whileSaying;
+    void playbackFault(const std::string& text) override
+    {
+        faults.push_back(text);
+        if (auto meanwhile = std::exchange(whileSaying, nullptr))
+            meanwhile();
+    }
 
     void arm(WindowTimer& timer, bool on)
     {
@@ -487,6 +495,22 @@ TEST_F(PlaybackTest, ADeviceFailingWhilePlayingIsSaidOnceAndTheClockGoesOn)
     EXPECT_EQ(window.faults, std::vector<std::string>{"默认的音频设备出错，声音中断：Input/output error。"});
     EXPECT_EQ(window.selectedRow, 1);
     EXPECT_EQ(playback.PlayState, 2);
+}
+
+TEST_F(PlaybackTest, AFaultIsNotSaidWhileAnotherIsBeingSaid)
+{
+    loadLyric({"[00:01]"}, 10);
+    playback.CButtonPlayClick();
+    window.whileSaying = [&] {
+        audio.deviceFailure = "second";
+        playback.TimerSpectrumTimer();
+    };
+    audio.deviceFailure = "first";
+    playback.TimerSpectrumTimer();
+    audio.deviceFailure = "third";
+    playback.TimerSpectrumTimer();
+    EXPECT_EQ(window.faults, (std::vector<std::string>{"默认的音频设备出错，声音中断：first。",
+                                                       "默认的音频设备出错，声音中断：third。"}));
 }
 
 TEST_F(PlaybackTest, TheTickFeedsTheMetersAndTheProgress)

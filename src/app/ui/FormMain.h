@@ -484,7 +484,6 @@ private:
     void recordStop() override;
     void metersDrawn() override;
     void playbackFault(const std::string& text) override;
-    bool sayingPlaybackFault_ = false;
 
     // The control bar's, the effect dialog's, the offline dialog's, the advert commands' and the offline
     // commands' view of the window.

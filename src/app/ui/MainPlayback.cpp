@@ -175,17 +175,4 @@ void TMainForm::metersDrawn()
         show(PaintBox3, LevelMeter->bitmap(), shownMeters_[1]);
 }
 
-void TMainForm::playbackFault(const std::string& text)
-{
-    // The box's own loop runs the timers: a list of files that all fail would otherwise stack boxes.
-    if (sayingPlaybackFault_)
-        return;
-    sayingPlaybackFault_ = true;
-    try {
-        Services.prompts.message(kAppTitle, text, PromptIcon::Warning);
-    } catch (...) {
-        sayingPlaybackFault_ = false;
-        throw;
-    }
-    sayingPlaybackFault_ = false;
-}
+void TMainForm::playbackFault(const std::string& text) { Services.prompts.message(kAppTitle, text, PromptIcon::Warning); }
