@@ -175,4 +175,7 @@ void TMainForm::metersDrawn()
         show(PaintBox3, LevelMeter->bitmap(), shownMeters_[1]);
 }
 
-void TMainForm::playbackFault(const std::string& text) { Services.prompts.message(kAppTitle, text, PromptIcon::Warning); }
+void TMainForm::playbackFault(const std::string& text)
+{
+    Services.prompts.message(kAppTitle, text, PromptIcon::Warning);
+}

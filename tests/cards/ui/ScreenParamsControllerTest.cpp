@@ -116,7 +116,8 @@ TEST(ScreenParamsCommand, ADamagedCodesFileOpensNothingAndSaysSo)
         r.prompts.records.clear();
         r.answer(std::string(code));
         r.params.openDialog();
-        EXPECT_EQ(r.prompts.messageTexts(), std::vector<std::string>{AccessCodes::damagedText(r.params.accessCodesPath())});
+        EXPECT_EQ(r.prompts.messageTexts(),
+                  std::vector<std::string>{AccessCodes::damagedText(r.params.accessCodesPath())});
     }
     EXPECT_EQ(r.shown, 0);
     EXPECT_FALSE(r.params.checkRestrictedAccess("123"));
