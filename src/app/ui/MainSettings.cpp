@@ -178,11 +178,3 @@ void TMainForm::FormShow()
         ReopenPlaylist(lastPlaylist);
     param.ShowParamSettings();
 }
-
-void TMainForm::ReopenPlaylist(const std::string& path)
-{
-    if (!fileExists(path))
-        return;
-    // Lines are used as they stand: a blank after a path makes the entry match no kind and skips it.
-    loadPlaylistFile(path, false);
-}
