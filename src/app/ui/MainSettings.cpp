@@ -2,7 +2,6 @@
 #include "app/ui/FormMain.h"
 #include "app/ui/Startup.h"
 #include "captions/CaptionFiles.h"
-#include "captions/TextFiles.h"
 #include "link/LedThread.h"
 #include "cards/ui/FormParam.h"
 #include "platform/Prompts.h"
