@@ -7,6 +7,8 @@
 #include "captions/CaptionRows.h"
 #include "captions/Playback.h"
 #include "captions/ui/ControlBarHost.h"
+#include "captions/ui/PlaylistController.h"
+#include "captions/ui/PlaylistHost.h"
 #include "cards/CardNet.h"
 #include "cards/ui/CardSearch.h"
 #include "cards/ui/CardSearchHost.h"
@@ -56,23 +58,19 @@ class CaptionKeyFilter;
 class GlobalHotKey;
 class TLedThread;
 class CaptionRenderer;
-struct PlaylistItem;
 
 class TPreviewForm;
 struct AppWindows;
 
 class TMainForm : public QMainWindow, private PlaybackHost, private ControlBarHost, private EffectsPreviewHost,
                   private OfflineHost, private AdvertHost, private LinkHost, private OfflineCommandsHost,
-                  private CardSearchHost, private ScreenParamsHost {
+                  private CardSearchHost, private ScreenParamsHost, private PlaylistHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
     ~TMainForm() override;
 
     // Shared state; declared order and start values as the start-up leaves them.
-    std::string PlaylistPath;
-    uint8_t PlaylistChanged = 0;
-    std::vector<std::string> PlaylistFiles;
     // The open caption file: its path, lines, rows, encoding and changed flag. The caption list, the
     // previews and the signs are drawn from it; nothing else holds caption state.
     CaptionDocument Caption;
@@ -141,7 +139,7 @@ public:
     // "Preview image visible": true for a used screen after the first show and every apply. The renderers
     // gate on it; it is a model flag, not the widget's visibility.
     std::array<bool, 3> PreviewVisible{};
-    void ReopenPlaylist(const std::string& path);
+    void ReopenPlaylist(const std::string& path) { playlist.reopen(path); }
 
     // Text rendering (src/app/ui/MainRender.cpp): one frame per screen from the current and the next caption.
     std::array<Bitmap, 3> PreviewImage; // what Image1..Image3 show
@@ -217,31 +215,34 @@ public:
     // The application-wide key filter; true when the key goes no further.
     bool ApplicationEvents1Message(QObject* receiver, QKeyEvent* event);
 
-    // Playlist commands.
-    void MenuNewClick();
-    void MenuOpenClick();
-    void MenuSaveClick();
-    void MenuSaveAsClick();
-    void CButtonAddClick();
-    void CButtonDelClick();
-    void CButtonNewClick();
-    void ListViewFileListSelectItem(QTreeWidgetItem* item, bool selected);
-    void PopupMenuFileListPopup();
-    void MPopUpClick();
-    void MPopDownClick();
-    QMenu* PopupMenuFileList = nullptr;
-    QAction *MPopUp = nullptr, *MPopDown = nullptr;
-    int selectedEntryIndex() const; // -1 when no entry is selected
-    // The save question for a changed playlist, with the filter of its name dialog (in the
-    // "description|patterns" form); false when the name dialog was cancelled or the file not written.
-    bool askSavePlaylist(const char* filter);
-    // Reads a playlist file into a fresh playlist and selects its first entry; trimmed as the open
-    // command reads its lines, untrimmed as the reopen at start does.
-    void loadPlaylistFile(const std::string& path, bool trimmed);
+    // The playlist's controller owns the playlist, its file and the entry list's popup; the window's
+    // names for them read and write through to it, and its commands forward to it.
+    PlaylistController playlist{Services.prompts, Services.audio, playback, *this};
+    std::string& PlaylistPath = playlist.PlaylistPath;
+    uint8_t& PlaylistChanged = playlist.PlaylistChanged;
+    std::vector<std::string>& PlaylistFiles = playlist.PlaylistFiles;
+    TextEncoding& PlaylistEncoding = playlist.PlaylistEncoding;
+    QMenu*& PopupMenuFileList = playlist.PopupMenuFileList;
+    QAction*& MPopUp = playlist.MPopUp;
+    QAction*& MPopDown = playlist.MPopDown;
+    void MenuNewClick() { playlist.newPlaylist(); }
+    void MenuOpenClick() { playlist.open(); }
+    void MenuSaveClick() { playlist.save(); }
+    void MenuSaveAsClick() { playlist.saveAs(); }
+    void CButtonAddClick() { playlist.addEntry(); }
+    void CButtonDelClick() { playlist.removeEntry(); }
+    void CButtonNewClick() { playlist.newCaptionFile(); }
+    void ListViewFileListSelectItem(QTreeWidgetItem* item, bool selected) { playlist.entrySelected(item, selected); }
+    void PopupMenuFileListPopup() { playlist.popupOpening(); }
+    void MPopUpClick() { playlist.moveEntry(true); }
+    void MPopDownClick() { playlist.moveEntry(false); }
+    int selectedEntryIndex() const { return playlist.selectedEntryIndex(); }
+    bool askSavePlaylist(const char* filter) { return playlist.askSavePlaylist(filter); }
+    void loadPlaylistFile(const std::string& path, bool trimmed) { playlist.loadPlaylistFile(path, trimmed); }
 
     // Selection is the one road to loading and rendering; these also work when the entry or the row is
     // selected already, as the offline build needs.
-    void forceSelectEntry(int index);
+    void forceSelectEntry(int index) { playlist.forceSelectEntry(index); }
     void forceSelectCaptionRow(int index) override;
 
     void wireCaptionHandlers();
@@ -279,8 +280,6 @@ public:
     // pending, asks whether to save them. Yes saves to that file, No throws them away. False when they
     // must stay with that file: its save failed, or it could not be read back.
     bool settleCaptionEdits(bool reloadOnNo);
-    // How the playlist file was stored; its save writes it back alike.
-    TextEncoding PlaylistEncoding;
     // A caption line of the open file as the operator reads it.
     QString shownText(const std::string& line) const;
     // While recording, the row's key and its lyric line take the current play time.
@@ -443,18 +442,7 @@ private:
                           bool (TMainForm::*mayChange)() = nullptr);
     bool mayLeaveEntry() { return settleCaptionEdits(false); }
     bool loadPlainCaptions(const std::string& path);
-    void saveUnderChosenName(const char* title);
     CaptionKeyFilter* keyFilter_ = nullptr;
-    bool writePlaylist(const std::string& path);
-    void resetPlaylist();
-    void appendEntryItem(const std::string& path);
-    void appendEntryItem(const std::string& path, const PlaylistItem& shown);
-    // An item for every entry of PlaylistFiles, each folder listed once.
-    void appendEntryItems();
-    void rebuildEntryItems();
-    void selectEntry(int index);
-    void unloadEntry();
-    void moveEntry(bool up);
     void renderBlank();
     EffectSettings& workingEffects();
     ScreenSettings& workingScreen();
@@ -517,6 +505,17 @@ private:
     bool leaveCaptionEdits() override;
     void putLedPicture(ScreenId screen, const Bitmap& picture) override;
     OfflineGenerationSteps generationSteps() override;
+    // The playlist's view of the window (src/app/ui/MainPlaylist.cpp).
+    void loadCaptionFile(CaptionKind kind, const std::string& path) override;
+    void showCaptionColumns(CaptionKind kind) override;
+    void unloadCaptionFile() override;
+    Result<CaptionDocument> createCaptionFile(const std::string& path) override;
+    void openCreatedCaptionFile(CaptionDocument made) override;
+    void showCaptionPage() override;
+    void focusCaptionList() override;
+    bool offlineDialogShown() override;
+    void showBlankCaptions() override;
+    TNewFileForm& newFileForm() override;
     // The card searches' view of the window (src/app/ui/MainParams.cpp).
     CardNet* cardNetwork() override;
     TParamForm& paramForm() override;

@@ -147,7 +147,7 @@ void TMainForm::selectCaptionRow(int row)
 int TMainForm::playlistCount() { return ListViewFileList->topLevelItemCount(); }
 int TMainForm::selectedPlaylistEntry() { return selectedEntryIndex(); }
 
-void TMainForm::selectPlaylistEntry(int entry) { selectEntry(entry); }
+void TMainForm::selectPlaylistEntry(int entry) { playlist.selectEntry(entry); }
 
 void TMainForm::setProgress(int percent) { ProgressBarPlay->setValue(percent); }
 void TMainForm::setAutoPlayInterval(int milliseconds) { setWindowTimerInterval(TimerAutoPlay, milliseconds); }

@@ -2,7 +2,6 @@
 #include "app/ui/FormMain.h"
 #include "app/ui/Startup.h"
 #include "captions/CaptionFiles.h"
-#include "captions/TextFiles.h"
 #include "link/LedThread.h"
 #include "cards/ui/FormParam.h"
 #include "platform/Prompts.h"
@@ -177,12 +176,4 @@ void TMainForm::FormShow()
     if (!lastPlaylist.empty())
         ReopenPlaylist(lastPlaylist);
     param.ShowParamSettings();
-}
-
-void TMainForm::ReopenPlaylist(const std::string& path)
-{
-    if (!fileExists(path))
-        return;
-    // Lines are used as they stand: a blank after a path makes the entry match no kind and skips it.
-    loadPlaylistFile(path, false);
 }
