@@ -1,9 +1,8 @@
-// The main window's caption file, caption list, stepping and keys.
+// The main window's keys, the wiring of the caption list and the caption editor's view of the window.
 
 #include "app/ui/FormMain.h"
 #include "app/ui/Startup.h"
 #include "captions/CaptionList.h"
-#include "platform/Prompts.h"
 #include "app/ui/CaptionKeyFilter.h"
 #include "captions/ui/Form_key.h"
 #include "cards/ui/FormParam.h"
@@ -13,13 +12,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace {
