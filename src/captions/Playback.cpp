@@ -64,6 +64,28 @@ void Playback::openAudio()
     AudioLengthSecs = int64_t(audio_.bytesToSeconds(AudioStream, length));
 }
 
+void Playback::startRecording()
+{
+    CaptionTimes.clear();
+    openAudio();
+    audio_.play(AudioStream, true);
+    PlayState = 4;
+}
+
+void Playback::stopRecording()
+{
+    if (audio_.state(AudioStream) != kAudioStopped) {
+        audio_.stop(AudioStream);
+        audio_.seek(AudioStream, 0);
+    }
+    PlayState = 1;
+}
+
+int64_t Playback::playedSeconds() const
+{
+    return static_cast<int64_t>(audio_.bytesToSeconds(AudioStream, audio_.position(AudioStream)));
+}
+
 void Playback::sayOpenFailure()
 {
     const char* reason = "不是可以解码的MP3文件";

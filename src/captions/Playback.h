@@ -115,6 +115,12 @@ public:
     // Frees the held stream, opens AudioFilePath and takes its lengths; a file that does not open leaves
     // handle 0 and zero lengths.
     void openAudio();
+    // Lyric time recording: plays AudioFilePath from the start with no times taken yet (PlayState 4),
+    // and stops it back at its start (PlayState 1).
+    void startRecording();
+    void stopRecording();
+    // Where the stream plays, in whole seconds.
+    int64_t playedSeconds() const;
     // The play mode after a file has ended; true when it armed TimerPlayNext.
     bool playModeAfterEnd();
     // The timed selection for a play position p (seconds, or tenths when TimesInTenths).

@@ -6,6 +6,8 @@
 #include "captions/CaptionDocument.h"
 #include "captions/CaptionRows.h"
 #include "captions/Playback.h"
+#include "captions/ui/CaptionEditor.h"
+#include "captions/ui/CaptionEditorHost.h"
 #include "captions/ui/ControlBarHost.h"
 #include "captions/ui/PlaylistController.h"
 #include "captions/ui/PlaylistHost.h"
@@ -64,7 +66,7 @@ struct AppWindows;
 
 class TMainForm : public QMainWindow, private PlaybackHost, private ControlBarHost, private EffectsPreviewHost,
                   private OfflineHost, private AdvertHost, private LinkHost, private OfflineCommandsHost,
-                  private CardSearchHost, private ScreenParamsHost, private PlaylistHost {
+                  private CardSearchHost, private ScreenParamsHost, private PlaylistHost, private CaptionEditorHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
@@ -73,7 +75,8 @@ public:
     // Shared state; declared order and start values as the start-up leaves them.
     // The open caption file: its path, lines, rows, encoding and changed flag. The caption list, the
     // previews and the signs are drawn from it; nothing else holds caption state.
-    CaptionDocument Caption;
+    CaptionEditor captions{*this, playback};
+    CaptionDocument& Caption = captions.Caption;
     uint8_t OfflineMode = 0;
     ScreenSettings DefaultScreenSettings;
     EffectSettings DefaultEffectSettings;
@@ -192,26 +195,27 @@ public:
 
 
     // ---- Caption documents, caption list, keys and playlist (src/app/ui/MainCaptions.cpp, MainPlaylist.cpp) ----
-    // Readers and writers of the open caption file; paths are UTF-8. A file that cannot be read is said
-    // and leaves the open one as it was.
-    bool LoadLpfFile(const std::string& path);
-    bool LoadLrcFile(const std::string& path);
-    bool LoadTxtFile(const std::string& path);
-    bool SaveLpfFile(const std::string& path);
+    // The caption editor owns the open file and ListView1's rows; these forward to it.
+    bool LoadLpfFile(const std::string& path) { return captions.LoadLpfFile(path); }
+    bool LoadLrcFile(const std::string& path) { return captions.LoadLrcFile(path); }
+    bool LoadTxtFile(const std::string& path) { return captions.LoadTxtFile(path); }
+    bool SaveLpfFile(const std::string& path) { return captions.SaveLpfFile(path); }
 
     // The open file's rows, as ListView1 shows them.
     const CaptionRows& captionRows() const { return Caption.rows(); }
-    CaptionRow captionRow(int index) const;
-    // Rebuilds every item of ListView1 from the document; selects nothing, renders nothing.
-    void showCaptionRows();
-    void setCaptionColumns(CaptionKind kind);
-    int selectedCaptionIndex() const; // -1 when no row is selected
-    QColor captionTextColour() const;
+    CaptionRow captionRow(int index) const { return captions.captionRow(index); }
+    void showCaptionRows() { captions.showCaptionRows(); }
+    void setCaptionColumns(CaptionKind kind) { captions.setCaptionColumns(kind); }
+    int selectedCaptionIndex() const { return captions.selectedCaptionIndex(); }
+    QColor captionTextColour() const { return captions.captionTextColour(); }
 
-    void ListView1SelectItem(QTreeWidgetItem* item, bool selected);
-    void ListView1DrawItem(QPainter& painter, QTreeWidgetItem* item, const QRect& rect, bool selected);
-    void ListView1KeyPress(int key);
-    void StepCaption(int step);
+    void ListView1SelectItem(QTreeWidgetItem* item, bool selected) { captions.ListView1SelectItem(item, selected); }
+    void ListView1DrawItem(QPainter& painter, QTreeWidgetItem* item, const QRect& rect, bool selected)
+    {
+        captions.ListView1DrawItem(painter, item, rect, selected);
+    }
+    void ListView1KeyPress(int key) { captions.ListView1KeyPress(key); }
+    void StepCaption(int step) { captions.StepCaption(step); }
     // The application-wide key filter; true when the key goes no further.
     bool ApplicationEvents1Message(QObject* receiver, QKeyEvent* event);
 
@@ -243,7 +247,7 @@ public:
     // Selection is the one road to loading and rendering; these also work when the entry or the row is
     // selected already, as the offline build needs.
     void forceSelectEntry(int index) { playlist.forceSelectEntry(index); }
-    void forceSelectCaptionRow(int index) override;
+    void forceSelectCaptionRow(int index) override { captions.forceSelectCaptionRow(index); }
 
     void wireCaptionHandlers();
 
@@ -261,36 +265,28 @@ public:
     void TimerPlayNextTimer();
     // ---- end of playback ----
 
-    // ---- Caption editing, lyric time recording and the page switches (src/app/ui/MainEditing.cpp) ----
-    void EButtonInputClick();  // "导入剧本"
-    void EButtonEditClick();   // "全文编辑"
-    void EButtonInsertClick(); // "插入字幕"
-    void EButtonModifyClick(); // "修改字幕"
-    void EButtonDeleteClick(); // "删除字幕"
-    void EButtonSaveClick();   // "保存字幕"
-    void EButtonRecordStartClick();
-    void EButtonRecordStopClick();
-    void ListView1Click();
+    // ---- Caption editing, lyric time recording (src/captions/ui/CaptionEditor.cpp) and the page switches
+    // (src/app/ui/MainEditing.cpp) ----
+    // The caption editor owns them; these forward to it.
+    void EButtonInputClick() { captions.EButtonInputClick(); }
+    void EButtonEditClick() { captions.EButtonEditClick(); }
+    void EButtonInsertClick() { captions.EButtonInsertClick(); }
+    void EButtonModifyClick() { captions.EButtonModifyClick(); }
+    void EButtonDeleteClick() { captions.EButtonDeleteClick(); }
+    void EButtonSaveClick() { captions.EButtonSaveClick(); }
+    void EButtonRecordStartClick() { captions.EButtonRecordStartClick(); }
+    void EButtonRecordStopClick() { captions.EButtonRecordStopClick(); }
+    void ListView1Click() { captions.ListView1Click(); }
     void TabSheet1Show();
     void TabSheet2Show();
-    // Writes the open caption file with the writer of its kind and clears CaptionChanged; a failed write
-    // is reported and leaves CaptionChanged set. False when not written.
-    bool saveCaptionEdits();
-    // Before the open caption file is left (reloadOnNo false) or shown again from disk (true): with edits
-    // pending, asks whether to save them. Yes saves to that file, No throws them away. False when they
-    // must stay with that file: its save failed, or it could not be read back.
-    bool settleCaptionEdits(bool reloadOnNo);
-    // A caption line of the open file as the operator reads it.
-    QString shownText(const std::string& line) const;
-    // While recording, the row's key and its lyric line take the current play time.
-    void stampRecordedTime(int row);
-    // Shows one row of the document again in place, keeping the selection.
-    void showCaptionRow(int index);
-    bool captionFileOpenOrSay();
-    // Cuts the rows again with the working paragraph settings and shows them.
-    void fillRowsOfKind();
-    // Shows the rows after an edit, blanks the previews and selects the given row.
-    void showEdited(std::optional<int> row);
+    bool saveCaptionEdits() { return captions.saveCaptionEdits(); }
+    bool settleCaptionEdits(bool reloadOnNo) { return captions.settleCaptionEdits(reloadOnNo); }
+    QString shownText(const std::string& line) const { return captions.shownText(line); }
+    void stampRecordedTime(int row) { captions.stampRecordedTime(row); }
+    void showCaptionRow(int index) { captions.showCaptionRow(index); }
+    bool captionFileOpenOrSay() { return captions.captionFileOpenOrSay(); }
+    void fillRowsOfKind() { captions.fillRowsOfKind(); }
+    void showEdited(std::optional<int> row) { captions.showEdited(row); }
     void wireEditingHandlers();
     // ---- end of caption editing ----
 
@@ -444,8 +440,8 @@ private:
     bool loadPlainCaptions(const std::string& path);
     CaptionKeyFilter* keyFilter_ = nullptr;
     void renderBlank();
-    EffectSettings& workingEffects();
-    ScreenSettings& workingScreen();
+    EffectSettings& workingEffects() override;
+    ScreenSettings& workingScreen() override;
     void tellSizesBeyondCards();
 
     // Playback's view of the window.
@@ -472,6 +468,14 @@ private:
     void recordStop() override;
     void metersDrawn() override;
     void playbackFault(const std::string& text) override;
+
+    // The caption editor's view of the window (src/app/ui/MainCaptions.cpp).
+    void projectSettingsTaken() override;
+    void projectOpened() override;
+    void plainFileOpened() override;
+    void showOnScreens(const std::string& current, const std::string& next) override;
+    TCaptionForm& captionForm() override;
+    TEditForm& editForm() override;
 
     // The control bar's, the effect dialog's, the offline dialog's, the advert commands' and the offline
     // commands' view of the window.

@@ -135,14 +135,7 @@ int TMainForm::captionRowCount() { return ListView1->topLevelItemCount(); }
 std::string TMainForm::captionKey(int row) { return captionRow(row).key; }
 int TMainForm::selectedCaptionRow() { return selectedCaptionIndex(); }
 
-void TMainForm::selectCaptionRow(int row)
-{
-    QTreeWidgetItem* item = ListView1->topLevelItem(row);
-    if (!item)
-        return;
-    ListView1->setCurrentItem(item); // the selection handler renders a newly selected row
-    ListView1->scrollToItem(item);
-}
+void TMainForm::selectCaptionRow(int row) { captions.selectCaptionRow(row); }
 
 int TMainForm::playlistCount() { return ListViewFileList->topLevelItemCount(); }
 int TMainForm::selectedPlaylistEntry() { return selectedEntryIndex(); }
