@@ -214,6 +214,8 @@ protected:
     std::condition_variable wakeSignal_;
 
 private:
+    // RefreshLinkSettings without the wake.
+    void takeLinkSettings();
     std::array<Screen, 3> screens_;
     const std::vector<std::string> AddressList;
     std::atomic<bool> suspended_;
