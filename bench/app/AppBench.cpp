@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -215,8 +216,43 @@ private:
     std::unique_ptr<CaptionRenderer> renderer_;
 };
 
+// The minimal program's key: Page Down posted to a bare widget and taken, as the program takes its keys, by
+// an application-wide filter (installed after the program's, so it sees its own widget's key first), which
+// renders and sends; both sides start at the same event of the same loop.
+class MinimalKeyTarget : public QWidget {
+public:
+    explicit MinimalKeyTarget(std::function<void()> onKey) : onKey_(std::move(onKey))
+    {
+        show();
+        qApp->installEventFilter(this);
+    }
+    Clock::duration keyToLastSwitch()
+    {
+        done_ = false;
+        const auto start = Clock::now();
+        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+        while (!done_)
+            QApplication::processEvents();
+        return Clock::now() - start;
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (receiver != this || event->type() != QEvent::KeyPress)
+            return false;
+        onKey_();
+        done_ = true;
+        return true;
+    }
+
+private:
+    std::function<void()> onKey_;
+    bool done_ = false;
+};
+
 // Page Down to the last card's switch; arg: cards. Each round of the program follows one of the minimal
-// program (render, encode, send to as many cards of its own), so both see the same load.
+// program (key, render, encode, send to as many cards of its own), so both see the same load.
 void BM_KeyToLastSwitch(benchmark::State& state)
 {
     const int cards = static_cast<int>(state.range(0));
@@ -231,10 +267,10 @@ void BM_KeyToLastSwitch(benchmark::State& state)
     PlainSendAndWait minimal(cards, cardMac);
     std::vector<double> samples, baseline;
     int k = 1;
+    MinimalKeyTarget minimalKeys([&] { minimal.sendFrame(render.render(k)); });
+    Program::settle();
     for (auto _ : state) {
-        const auto start = Clock::now();
-        minimal.sendFrame(render.render(k));
-        baseline.push_back(ms(Clock::now() - start));
+        baseline.push_back(ms(minimalKeys.keyToLastSwitch()));
         const double took = ms(program.keyToLastSwitch());
         if (!program.ok() || !minimal.ok()) {
             state.SkipWithError("a frame did not reach the last card");

@@ -60,8 +60,9 @@ void TLedThread::HandOverFrame(ScreenId id)
             OfflineRecord(id);
         return;
     }
-    // The buffer switch of this frame follows the settings and frame bitmaps it was drawn with.
-    RefreshLinkSettings();
+    // The buffer switch of this frame follows the settings and frame bitmaps it was drawn with. One wake, at
+    // the end: a wake before the frame is in place only sends the worker back to sleep.
+    takeLinkSettings();
     Screen& s = screen(id);
     const bool turned = id == ScreenId::Vertical; // its LED bitmap lies on its side
     {

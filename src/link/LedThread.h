@@ -117,6 +117,9 @@ public:
     void HandOverFrame_h() { HandOverFrame(ScreenId::Horizontal); }
     void HandOverFrame_s() { HandOverFrame(ScreenId::Vertical); }
     void HandOverFrame_x() { HandOverFrame(ScreenId::Small); }
+    // A frame for the worker is about to be drawn (UI thread): the worker wakes now and watches for it on its
+    // own for a moment, so its wake-up overlaps the drawing instead of following the hand-over.
+    void FrameComing();
 
     // What the card operations need from outside: the card network, the operator's prompts, and the
     // advert dialog's "play after the link is broken" box read at the moment of sending.
@@ -214,6 +217,8 @@ protected:
     std::condition_variable wakeSignal_;
 
 private:
+    // RefreshLinkSettings without the wake.
+    void takeLinkSettings();
     std::array<Screen, 3> screens_;
     const std::vector<std::string> AddressList;
     std::atomic<bool> suspended_;
@@ -230,6 +235,9 @@ private:
     // Live link.
     bool standWhilePaused();
     bool idleUntilWork();
+    // After FrameComing: watches, without sleeping, for a frame or any other work, for a bounded time.
+    void watchForComingFrame();
+    std::atomic<bool> frameComing_{false};
     void brightnessPass();
     void framePass(ScreenId id);
     enum class Sent { Acknowledged, Failed, Stopped };

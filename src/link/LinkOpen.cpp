@@ -19,14 +19,17 @@ constexpr auto kPauseBeforeFarewell = std::chrono::milliseconds(100);
 
 void TLedThread::RefreshLinkSettings()
 {
+    takeLinkSettings();
+    Wake(); // a screen taken into use may have a frame waiting
+}
+
+void TLedThread::takeLinkSettings()
+{
     if (!linkSettingsSource_)
         return;
     LinkSettings fresh = linkSettingsSource_();
-    {
-        std::lock_guard lock(settingsLock_);
-        settings_ = fresh;
-    }
-    Wake(); // a screen taken into use may have a frame waiting
+    std::lock_guard lock(settingsLock_);
+    settings_ = fresh;
 }
 
 TLedThread::LinkSettings TLedThread::linkSettings() const

@@ -20,6 +20,8 @@ constexpr auto kBrightnessPause = std::chrono::milliseconds(10);
 constexpr uint16_t kRedStartPage = 0;
 constexpr uint16_t kGreenStartPage = 50;
 constexpr uint16_t kPagesPerPacket = kCardDataBytes / 256;
+// How long the worker watches for an announced frame; drawing one takes well under this.
+constexpr auto kComingFrameWatch = std::chrono::milliseconds(2);
 
 int reconnectLooks(ScreenId id) { return id == ScreenId::Horizontal ? 25 : 50; }
 
@@ -67,11 +69,37 @@ bool TLedThread::standWhilePaused()
     return !terminated_;
 }
 
+void TLedThread::FrameComing()
+{
+    if (suspended_ || terminated_ || !worker_.joinable() || OfflineBuildMode)
+        return;
+    frameComing_ = true;
+    Wake();
+}
+
+void TLedThread::watchForComingFrame()
+{
+    const auto end = std::chrono::steady_clock::now() + kComingFrameWatch;
+    const LinkSettings settings = linkSettings();
+    while (std::chrono::steady_clock::now() < end) {
+        if (terminated_ || LinkPaused || suspended_ || BrightnessPending)
+            return;
+        for (ScreenId id : kAllScreens)
+            if (settings.used[screenIndex(id)] && screen(id).FramePending)
+                return;
+        std::this_thread::yield();
+    }
+}
+
 bool TLedThread::idleUntilWork()
 {
+    if (frameComing_.exchange(false)) {
+        watchForComingFrame();
+        return !terminated_;
+    }
     std::unique_lock lock(wakeMutex_);
     wakeSignal_.wait(lock, [this] {
-        if (terminated_ || LinkPaused || suspended_ || BrightnessPending)
+        if (terminated_ || LinkPaused || suspended_ || BrightnessPending || frameComing_)
             return true;
         const LinkSettings settings = linkSettings();
         for (ScreenId id : kAllScreens)

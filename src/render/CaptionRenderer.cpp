@@ -453,11 +453,13 @@ CaptionOutcome CaptionRenderer::showText(ScreenId id, const std::string& line1, 
     const int i = screenIndex(id);
     if (screens_.ScreenKind[i] == 0)
         return CaptionOutcome::ScreenNotUsed;
+    ScreenEffect effect = effects_.Screen[i];
+    if (surfaces_.PreviewVisible[i] && (!temporary || effect.Effect == 0))
+        led_.FrameComing();
     if (hooks_.stopAnimations)
         hooks_.stopAnimations(id);
 
     const ScreenGeometry& geometry = screens_.Screen[i];
-    ScreenEffect effect = effects_.Screen[i];
     if (temporary) {
         // The dialog's colour index as the text-effect colour it draws; letters are never spread.
         effect.Color = colourOfIndex(colourIndex);

@@ -600,3 +600,32 @@ TEST(LinkWorker, ACardThatMissedPartOfAParkedFrameGetsNoSwitchAfterTheReopening)
         },
         20s));
 }
+
+// An announced frame is sent whether it is handed over at once or only after the worker stopped watching
+// for it; an announcement that no frame follows sends nothing and leaves the worker free to stop.
+TEST(LinkWorker, AnAnnouncedFrameIsSentWhenItComesAndNothingIsSentWithoutOne)
+{
+    LinkRig rig;
+    const int card = rig.addCard(ScreenId::Horizontal, 1);
+    ASSERT_TRUE(rig.sim->start());
+    rig.led->ConnectCards();
+    ASSERT_TRUE(rig.sim->waitUntil([&] { return rig.datagramsTo(1, kBrightness).size() == 2; }, 10s));
+    const size_t opened = rig.sim->card(card).frames.size();
+
+    rig.led->FrameComing();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(rig.datagramsTo(1, kFrameData).empty());
+
+    for (const auto lateBy : {0ms, 20ms}) {
+        const size_t shown = rig.sim->card(card).frames.size();
+        rig.led->FrameComing();
+        std::this_thread::sleep_for(lateBy);
+        rig.handOver(ScreenId::Horizontal, testPicture(static_cast<int>(shown)));
+        ASSERT_TRUE(rig.framesReached(card, shown + 1)) << lateBy.count();
+        EXPECT_EQ(rig.sim->card(card).frames.back().image, testPicture(static_cast<int>(shown)));
+    }
+    EXPECT_EQ(rig.sim->card(card).frames.size(), opened + 2);
+    rig.led->FrameComing();
+    rig.led->DisconnectCards();
+    EXPECT_TRUE(rig.monitorLines().empty());
+}
