@@ -26,6 +26,8 @@
 #include "platform/Bitmap.h"
 #include "render/ui/AdvertController.h"
 #include "render/ui/AdvertHost.h"
+#include "render/ui/EffectsController.h"
+#include "render/ui/EffectsHost.h"
 #include "render/ui/EffectsPreviewHost.h"
 #include "screens/Screens.h"
 #include "screens/Settings.h"
@@ -66,7 +68,8 @@ struct AppWindows;
 
 class TMainForm : public QMainWindow, private PlaybackHost, private ControlBarHost, private EffectsPreviewHost,
                   private OfflineHost, private AdvertHost, private LinkHost, private OfflineCommandsHost,
-                  private CardSearchHost, private ScreenParamsHost, private PlaylistHost, private CaptionEditorHost {
+                  private CardSearchHost, private ScreenParamsHost, private PlaylistHost, private CaptionEditorHost,
+                  private EffectsHost {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices& services);
@@ -376,32 +379,36 @@ public:
     void wireOffline();
     // ---- end of offline data ----
 
-    // ---- Text effects, preview animations and preview windows (src/app/ui/MainEffects.cpp) ----
-    // TimerEffect1..3 replay a caption or temporary text, TimerEffectGuanggao1..3 an advert, from
-    // FrameBitmap into Image1..3 and the open preview window; the Tag is the offset into the frame.
-    std::array<QTimer, 3> TimerEffect, TimerEffectGuanggao;
-    std::array<int, 3> TimerEffectTag{}, TimerEffectGuanggaoTag{};
+    // ---- Text effects, preview animations and preview windows (src/render/ui/EffectsController.cpp) ----
+    // The effects controller owns the animation timers, their offsets and the opening of the preview
+    // windows; the window's names for them reach through to it.
+    EffectsController effects{FrameBitmap, PreviewImage, *this};
+    std::array<QTimer, 3>& TimerEffect = effects.TimerEffect;
+    std::array<QTimer, 3>& TimerEffectGuanggao = effects.TimerEffectGuanggao;
+    std::array<int, 3>& TimerEffectTag = effects.TimerEffectTag;
+    std::array<int, 3>& TimerEffectGuanggaoTag = effects.TimerEffectGuanggaoTag;
     void TimerEffect1Timer() { effectTick(ScreenId::Horizontal, false); }
     void TimerEffect2Timer() { effectTick(ScreenId::Vertical, false); }
     void TimerEffect3Timer() { effectTick(ScreenId::Small, false); }
     void TimerEffectGuanggao1Timer() { effectTick(ScreenId::Horizontal, true); }
     void TimerEffectGuanggao2Timer() { effectTick(ScreenId::Vertical, true); }
     void TimerEffectGuanggao3Timer() { effectTick(ScreenId::Small, true); }
-    void effectTick(ScreenId screen, bool advert);
-    // For every renderer of a screen: stop both animations before drawing; start one from offset 0 once
-    // the frame is drawn and the main image cleared.
-    void stopAnimations(ScreenId screen);
-    void startCaptionAnimation(ScreenId screen);
-    void startAdvertAnimation(ScreenId screen);
-    bool animationRunning(ScreenId screen) const;
-    TPreviewForm& previewForm(ScreenId screen) const; // TH_Form, TS_Form, TX_Form
+    void effectTick(ScreenId screen, bool advert) { effects.tick(screen, advert); }
+    void stopAnimations(ScreenId screen) { effects.stopAnimations(screen); }
+    void startCaptionAnimation(ScreenId screen) { effects.startCaptionAnimation(screen); }
+    void startAdvertAnimation(ScreenId screen) { effects.startAdvertAnimation(screen); }
+    bool animationRunning(ScreenId screen) const { return effects.animationRunning(screen); }
+    // TH_Form, TS_Form, TX_Form
+    TPreviewForm& previewForm(ScreenId screen) const { return effects.previewForm(screen); }
     void Image1DblClick() { openPreview(ScreenId::Horizontal); }
     void Image2DblClick() { openPreview(ScreenId::Vertical); }
     void Image3DblClick() { openPreview(ScreenId::Small); }
-    void openPreview(ScreenId screen);
+    void openPreview(ScreenId screen) { effects.openPreview(screen); }
     // The text-effect dialog (MenuFont "文字特效...", ButtonFont "特效") and its apply.
-    void MenuFontEffectClick();
-    void gaib_text();
+    void MenuFontEffectClick() { effects.openEffectDialog(); }
+    void gaib_text() { effects.applyEffects(); }
+    // Gives the controller the dialogs, the preview windows and the preview widgets, and connects the
+    // commands.
     void wireEffects();
     // ---- end of text effects ----
 
@@ -530,6 +537,11 @@ private:
     void setDefaultScreenSettings(const ScreenSettings& settings) override;
     void recutCaptions(bool saveProject) override;
     void sayCommandSent(const QString& done) override;
+    // The effects controller's view of the window (src/app/ui/MainEffects.cpp).
+    int sentShortSide(ScreenId screen) override;
+    void applyColourLists() override;
+    const CaptionDocument& captionDocument() override;
+    void setDefaultEffectSettings(const EffectSettings& settings) override;
 };
 
 // Tool bar pictures by the image-list index the enabling rules name.
