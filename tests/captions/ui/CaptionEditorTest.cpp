@@ -3,6 +3,7 @@
 
 #include "captions/CaptionTestFiles.h"
 #include "captions/Playback.h"
+#include "captions/QuietPlaybackHost.h"
 #include "captions/ui/CaptionEditor.h"
 #include "captions/ui/FormCaption.h"
 #include "captions/ui/FormEdit.h"
@@ -24,7 +25,7 @@
 namespace {
 
 // The window as the editor and its playback see it; every call the editor makes is noted, in order.
-struct FakeWindow : CaptionEditorHost, PlaybackHost {
+struct FakeWindow : CaptionEditorHost, QuietPlaybackHost {
     FakePrompts shownPrompts;
     ScreenSettings screen;
     EffectSettings effects;
@@ -56,24 +57,6 @@ struct FakeWindow : CaptionEditorHost, PlaybackHost {
     void showOutcome(const QString& text) override { calls.push_back("outcome " + text.toStdString()); }
     TCaptionForm& captionForm() override { return captionDialog; }
     TEditForm& editForm() override { return editDialog; }
-
-    PlaybackOptions playbackOptions() override { return {}; }
-    int captionRowCount() override { return 0; }
-    std::string captionKey(int) override { return {}; }
-    int selectedCaptionRow() override { return -1; }
-    void selectCaptionRow(int) override {}
-    int playlistCount() override { return 0; }
-    int selectedPlaylistEntry() override { return -1; }
-    void selectPlaylistEntry(int) override {}
-    void setProgress(int) override {}
-    void setAutoPlayInterval(int) override {}
-    void setAutoPlayEnabled(bool) override {}
-    void setPlayNextInterval(int) override {}
-    void setPlayNextEnabled(bool) override {}
-    void processMessages() override {}
-    void recordStop() override {}
-    void metersDrawn() override {}
-    void playbackFault(const std::string&) override {}
 };
 
 struct EditorRig {

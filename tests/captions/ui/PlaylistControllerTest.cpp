@@ -3,6 +3,7 @@
 
 #include "captions/CaptionTestFiles.h"
 #include "captions/Playback.h"
+#include "captions/QuietPlaybackHost.h"
 #include "captions/Playlist.h"
 #include "captions/ui/FormNewFile.h"
 #include "captions/ui/PlaylistController.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-struct FakePlaylistHost : PlaylistHost, PlaybackHost {
+struct FakePlaylistHost : PlaylistHost, QuietPlaybackHost { // the playlist tests never play
     bool editsLeave = true;        // what leaveCaptionEdits answers
     std::vector<std::string> calls; // in order
 
@@ -48,23 +49,6 @@ struct FakePlaylistHost : PlaylistHost, PlaybackHost {
     void menuSentClick() override {}
     TNewFileForm& newFileForm() override { return newFile; }
     QWidget& mainWindow() override { return window; }
-
-    // What playback asks; the playlist tests never play.
-    PlaybackOptions playbackOptions() override { return {}; }
-    std::string captionKey(int) override { return {}; }
-    int captionRowCount() override { return 0; }
-    void selectCaptionRow(int) override {}
-    int playlistCount() override { return 0; }
-    int selectedPlaylistEntry() override { return -1; }
-    void selectPlaylistEntry(int) override {}
-    void setAutoPlayInterval(int) override {}
-    void setAutoPlayEnabled(bool) override {}
-    void setPlayNextInterval(int) override {}
-    void setPlayNextEnabled(bool) override {}
-    void processMessages() override {}
-    void recordStop() override {}
-    void metersDrawn() override {}
-    void playbackFault(const std::string&) override {}
 
     TNewFileForm newFile;
     QWidget window;
