@@ -77,7 +77,8 @@ public:
 
     // Shared state; declared order and start values as the start-up leaves them.
     // The open caption file: its path, lines, rows, encoding and changed flag. The caption list, the
-    // previews and the signs are drawn from it; nothing else holds caption state.
+    // previews and the signs are drawn from it; nothing else holds caption state. (The editor only keeps
+    // playback's address here; playback itself is built further down.)
     CaptionEditor captions{*this, playback};
     CaptionDocument& Caption = captions.Caption;
     uint8_t OfflineMode = 0;
