@@ -4,6 +4,7 @@
 // one-thread send-and-wait loop sends the same datagrams to simulated cards of its own in the same run;
 // the frame's median is printed beside the loop's as a ratio.
 
+#include "LastSwitchWatch.h"
 #include "PlainSendAndWait.h"
 #include "cardsim/CardSim.h"
 #include "cardsim/Loopback.h"
@@ -71,13 +72,7 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             else
                 net_->PauseForReply(link, ms);
-            if (link.ExpectedReply == ReplyCode::Switched && link.Acknowledged) {
-                std::lock_guard lock(seenMutex_);
-                if (++switchesSeen_ == cards_) {
-                    lastSwitchSeen_ = Clock::now();
-                    seenSignal_.notify_all();
-                }
-            }
+            watch_.noteWait(link);
         };
         net_ = std::make_unique<CardNet>(tables_, config);
         sim_ = std::make_unique<cardsim::CardSim>(loopback.sim);
@@ -108,7 +103,7 @@ public:
                          },
                          60s);
         std::this_thread::sleep_for(50ms);
-        cards_ = cards;
+        watch_.setCards(cards);
     }
     ~OpenLink()
     {
@@ -123,27 +118,10 @@ public:
     std::chrono::nanoseconds sendFrame(int seed)
     {
         sim_->clearReceived();
-        const size_t shown = sim_->frameCount(cards_ - 1);
         led_->screen(ScreenId::Horizontal).LedBitmap = picture(seed);
-        std::unique_lock lock(seenMutex_);
-        switchesSeen_ = 0;
-        const auto start = Clock::now();
-        led_->HandOverFrame_h();
-        // An answer seen at a look without a pause before it leaves no mark: then the moment the last card
-        // switched counts, found by a look at the cards every few milliseconds.
-        std::optional<Clock::time_point> atCard;
-        while (!seenSignal_.wait_for(lock, 2ms, [&] { return switchesSeen_ >= cards_; })) {
-            const auto now = Clock::now();
-            if (!atCard && sim_->frameCount(cards_ - 1) > shown)
-                atCard = now;
-            if (atCard && now - *atCard > 5ms)
-                return *atCard - start;
-            if (now - start > 60s) {
-                ok_ = false;
-                return {};
-            }
-        }
-        return lastSwitchSeen_ - start;
+        const auto took = watch_.time(*sim_, [&] { led_->HandOverFrame_h(); }, 2ms);
+        ok_ = ok_ && took;
+        return took.value_or(Clock::duration{});
     }
 
     TLedThread& led() { return *led_; }
@@ -157,11 +135,7 @@ private:
     std::unique_ptr<cardsim::CardSim> sim_;
     TLedThread::LinkSettings settings_;
     std::unique_ptr<TLedThread> led_;
-    std::mutex seenMutex_;
-    std::condition_variable seenSignal_;
-    int switchesSeen_ = 0;
-    Clock::time_point lastSwitchSeen_;
-    int cards_ = 0;
+    LastSwitchWatch watch_;
     bool ok_ = false;
 };
 

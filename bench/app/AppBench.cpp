@@ -4,6 +4,7 @@
 // Medians of the rounds are printed with their ratio to the minimal program's; bench/end-to-end runs each
 // benchmark in a process of its own, as the program runs alone.
 
+#include "LastSwitchWatch.h"
 #include "PlainSendAndWait.h"
 #include "app/ConfigFile.h"
 #include "app/ui/AppFixture.h"
@@ -85,13 +86,7 @@ public:
         // timing thread is woken only then.
         config.pause = [this](ScreenLink& link, int ms) {
             w_->CardNetwork->PauseForReply(link, ms);
-            if (link.ExpectedReply == ReplyCode::Switched && link.Acknowledged) {
-                std::lock_guard lock(seenMutex_);
-                if (++switchesSeen_ == cards_) {
-                    lastSwitchSeen_ = Clock::now();
-                    seenSignal_.notify_all();
-                }
-            }
+            watch_.noteWait(link);
         };
         m_->wireCardLink(config);
         sim_ = std::make_unique<cardsim::CardSim>(loopback.sim);
@@ -103,6 +98,7 @@ public:
             w_->ParamForm->Cards.append(ScreenId::Horizontal, cardLine(k), CardRecord{});
         }
         cards_ = cards;
+        watch_.setCards(cards);
         ok_ = static_cast<bool>(sim_->start());
         w_->jianceForm->hide();
     }
@@ -137,30 +133,15 @@ public:
     Clock::duration keyToLastSwitch()
     {
         sim_->clearReceived(); // as the minimal program's cards: the record of datagrams does not grow
-        const size_t shown = sim_->frameCount(cards_ - 1);
-        std::unique_lock lock(seenMutex_);
-        switchesSeen_ = 0;
-        const auto start = Clock::now();
-        QCoreApplication::postEvent(m_->ListView1, new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
-        // An answer seen at a look without a pause before it leaves no mark: then the moment the last card
-        // switched counts, found by a look at the cards every millisecond.
-        std::optional<Clock::time_point> atCard;
-        for (;;) {
-            lock.unlock();
-            QApplication::processEvents();
-            lock.lock();
-            if (seenSignal_.wait_for(lock, 1ms, [&] { return switchesSeen_ >= cards_; }))
-                return lastSwitchSeen_ - start;
-            const auto now = Clock::now();
-            if (!atCard && sim_->frameCount(cards_ - 1) > shown)
-                atCard = now;
-            if (atCard && now - *atCard > 5ms)
-                return *atCard - start;
-            if (now - start > 60s) {
-                ok_ = false;
-                return {};
-            }
-        }
+        const auto took = watch_.time(
+            *sim_,
+            [&] {
+                QCoreApplication::postEvent(m_->ListView1,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+            },
+            1ms, [] { QApplication::processEvents(); });
+        ok_ = ok_ && took;
+        return took.value_or(Clock::duration{});
     }
 
     // Lets the window paint and the worker go idle.
@@ -184,10 +165,7 @@ private:
     std::unique_ptr<cardsim::CardSim> sim_;
     int cards_ = 0;
     bool ok_ = false;
-    std::mutex seenMutex_;
-    std::condition_variable seenSignal_;
-    int switchesSeen_ = 0;
-    Clock::time_point lastSwitchSeen_;
+    LastSwitchWatch watch_;
 };
 
 // The minimal program's caption: the same renderer with the program's working settings, drawn once.
