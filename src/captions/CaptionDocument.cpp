@@ -107,7 +107,7 @@ Result<std::optional<int>> CaptionDocument::insert(int selectedRow, const std::s
 {
     using R = Result<std::optional<int>>;
     if (!isOpen())
-        return R::failure("请先选中一个字幕文件。");
+        return R::failure(kNoCaptionFile);
     if (std::string refusal = refusalOf({typed}); !refusal.empty())
         return R::failure(refusal);
     ::CaptionLines lines = lines_;
@@ -168,7 +168,7 @@ Status CaptionDocument::stamp(int index, const std::string& stamp)
 Status CaptionDocument::replaceText(const std::vector<std::string>& shown)
 {
     if (!isOpen())
-        return Status::failure("请先选中一个字幕文件。");
+        return Status::failure(kNoCaptionFile);
     if (shown == lines_)
         return success();
     if (std::string refusal = refusalOf(shown); !refusal.empty())
@@ -180,7 +180,7 @@ Status CaptionDocument::replaceText(const std::vector<std::string>& shown)
 Status CaptionDocument::importScript(const std::string& scriptPath)
 {
     if (!isOpen())
-        return Status::failure("请先选中一个字幕文件。");
+        return Status::failure(kNoCaptionFile);
     Result<std::vector<std::string>> script = readUtf8Lines(scriptPath);
     if (!script)
         return Status::failure("剧本未导入。" + script.error());
@@ -194,7 +194,7 @@ Status CaptionDocument::importScript(const std::string& scriptPath)
 Status CaptionDocument::save(const ScreenSettings& screen, const EffectSettings& effect)
 {
     if (!isOpen())
-        return Status::failure("请先选中一个字幕文件。");
+        return Status::failure(kNoCaptionFile);
     bool stillChanged = changed_;
     const Status written = saveCaptionFile(path_, screen, effect, lines_, stillChanged, encoding_);
     if (written)

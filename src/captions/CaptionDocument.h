@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// What an edit of no open caption file is told.
+inline constexpr const char* kNoCaptionFile = "请先选中一个字幕文件。";
+
 // The paragraph settings the rows of a project or text file are cut by.
 struct Paragraphs {
     int autoPara = 0;

@@ -1,4 +1,5 @@
 #include "captions/CaptionList.h"
+#include "screens/LinkTexts.h"
 
 #include <cstdlib>
 
@@ -37,8 +38,8 @@ SelectedCaption selectedCaption(const CaptionRows& rows, int index)
 std::string captionStatusText(bool connected, const std::string& text)
 {
     if (!connected)
-        return "未连接屏幕，请先点连接按钮。";
-    return "【字幕】 " + text;
+        return kNotConnected;
+    return kShownCaption + text;
 }
 
 KeyDecision decideFilterKey(FilterKey key, const KeyContext& c)

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr const char* kNoDevice = "不能打开默认的音频设备";
+
 // A decimal integer with an optional sign, or 0 for anything else (also when out of range).
 int32_t fieldValue(std::string_view text)
 {
@@ -91,7 +93,7 @@ void Playback::sayOpenFailure()
     const char* reason = "不是可以解码的MP3文件";
     switch (audio_.lastStreamFailure()) {
     case StreamFailure::NoDevice:
-        reason = "不能打开默认的音频设备";
+        reason = kNoDevice;
         break;
     case StreamFailure::Unreadable:
         reason = "文件不能读取";
@@ -116,9 +118,9 @@ void Playback::CButtonPlayClick()
     std::string fault;
     if (!AudioAvailable) {
         if (audioFileExists())
-            fault = "不能播放音频文件“" + AudioFilePath + "”：不能打开默认的音频设备。";
+            fault = "不能播放音频文件“" + AudioFilePath + "”：" + kNoDevice + "。";
         else if (host_.playbackOptions().autoCaption)
-            fault = "不能自动播放字幕：不能打开默认的音频设备。";
+            fault = std::string("不能自动播放字幕：") + kNoDevice + "。";
     } else {
         const PlaybackOptions options = host_.playbackOptions();
         const bool haveAudio = audioFileExists();

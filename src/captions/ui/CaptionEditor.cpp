@@ -340,7 +340,7 @@ bool CaptionEditor::captionFileOpenOrSay()
 {
     if (Caption.isOpen())
         return true;
-    host_.prompts().message("信息", "请先选中一个字幕文件。", PromptIcon::Information);
+    host_.prompts().message("信息", kNoCaptionFile, PromptIcon::Information);
     return false;
 }
 

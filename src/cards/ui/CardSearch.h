@@ -3,6 +3,7 @@
 // screen's cards into the parameter dialog.
 
 #include "cards/ui/CardSearchHost.h"
+#include "screens/LinkTexts.h"
 #include "screens/Screens.h"
 
 #include <QTimer>
@@ -10,8 +11,6 @@
 #include <array>
 
 class Prompts;
-
-inline constexpr const char* kDisconnectFirst = "请先断开与字幕机的连接。";
 
 class CardSearch {
 public:

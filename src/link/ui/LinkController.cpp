@@ -37,7 +37,7 @@ void LinkController::toggle()
         }
         Connected = 1;
         const std::string shown = host_.showSelectedCaption();
-        host_.setLinkStatus("【字幕】 " + QString::fromStdString(shown));
+        host_.setLinkStatus(kShownCaption + QString::fromStdString(shown));
     }
     host_.refreshControls();
 }

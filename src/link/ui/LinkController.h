@@ -4,6 +4,7 @@
 
 #include "cards/CardNet.h"
 #include "link/ui/LinkHost.h"
+#include "screens/LinkTexts.h"
 #include "screens/Settings.h"
 
 #include <QObject>
@@ -18,7 +19,6 @@ class QAbstractButton;
 class QString;
 class TLedThread;
 
-inline constexpr const char* kNotConnected = "未连接屏幕，请先点连接按钮。";
 
 class LinkController : public QObject {
     Q_OBJECT

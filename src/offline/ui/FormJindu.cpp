@@ -4,6 +4,7 @@
 #include "offline/Drives.h"
 #include "offline/UsbExport.h"
 #include "platform/Prompts.h"
+#include "screens/LinkTexts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -199,7 +200,7 @@ void TtuojiForm::runCommand(const std::function<void()>& transfer, const std::op
     // The manual control bar stays usable while the dialog is shown; its connect must not leave the worker
     // sharing the packet buffer and the sequence with the offline senders.
     if (Main->connected()) {
-        Main->prompts().message("信息", "请先断开与字幕机的连接。", PromptIcon::Information);
+        Main->prompts().message("信息", kDisconnectFirst, PromptIcon::Information);
         return;
     }
     // Before the generation, so nothing at all is copied or deleted.

@@ -9,6 +9,7 @@
 #include "offline/ui/OfflineCommandsHost.h"
 #include "platform/Prompts.h"
 #include "platform/ui/QtBitmap.h"
+#include "screens/LinkTexts.h"
 #include "screens/Settings.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ void OfflineController::sendOfflinePictures()
 {
     Prompts& prompts = host_.prompts();
     if (host_.connected()) {
-        prompts.message("信息", "请先断开与字幕机的连接。", PromptIcon::Information);
+        prompts.message("信息", kDisconnectFirst, PromptIcon::Information);
         return;
     }
     host_.setSettingsDialogOpen(true);

@@ -4,6 +4,7 @@
 #include "render/CaptionRenderer.h"
 #include "render/ui/AdvertHost.h"
 #include "render/ui/FormTemp.h"
+#include "screens/LinkTexts.h"
 #include "screens/Settings.h"
 
 #include <QCheckBox>
@@ -94,9 +95,9 @@ void AdvertController::sendTempText()
         showTempText(id, line1, line2);
     // The link may have closed while the dialog was open (playback ending closes it).
     if (host_.connected())
-        host_.showOutcome("【字幕】 " + form_.Edit1->text() + "   " + form_.Edit2->text());
+        host_.showOutcome(kShownCaption + form_.Edit1->text() + "   " + form_.Edit2->text());
     else
-        host_.showOutcome("未连接屏幕，请先点连接按钮。");
+        host_.showOutcome(kNotConnected);
 }
 
 void AdvertController::clearScreens()
@@ -112,7 +113,7 @@ void AdvertController::clearScreens()
 void AdvertController::sendOfflineText()
 {
     if (host_.connected()) {
-        host_.prompts().message(kInfo, "请先断开与字幕机的连接。", PromptIcon::Information);
+        host_.prompts().message(kInfo, kDisconnectFirst, PromptIcon::Information);
         return;
     }
     host_.setSettingsDialogOpen(true);

@@ -9,6 +9,7 @@
 #include "render/ui/FormFont.h"
 #include "render/ui/FormPreview.h"
 #include "render/ui/FormTemp.h"
+#include "screens/LinkTexts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -141,7 +142,7 @@ void EffectsController::openPreview(ScreenId screen)
 void EffectsController::openEffectDialog()
 {
     if (host_.connected()) {
-        host_.prompts().message("信息", "请先断开与字幕机的连接。", PromptIcon::Information);
+        host_.prompts().message("信息", kDisconnectFirst, PromptIcon::Information);
         return;
     }
     TFontForm& dialog = *parts_.fontForm;
