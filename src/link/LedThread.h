@@ -235,6 +235,8 @@ private:
     // Live link.
     bool standWhilePaused();
     bool idleUntilWork();
+    // A stop, a pause, the brightness or a frame of a used screen is waiting for the worker.
+    bool workWaiting() const;
     // After FrameComing: watches, without sleeping, for a frame or any other work, for a bounded time.
     void watchForComingFrame();
     std::atomic<bool> frameComing_{false};

@@ -77,18 +77,22 @@ void TLedThread::FrameComing()
     Wake();
 }
 
+bool TLedThread::workWaiting() const
+{
+    if (terminated_ || LinkPaused || suspended_ || BrightnessPending)
+        return true;
+    const LinkSettings settings = linkSettings();
+    for (ScreenId id : kAllScreens)
+        if (settings.used[screenIndex(id)] && screen(id).FramePending)
+            return true;
+    return false;
+}
+
 void TLedThread::watchForComingFrame()
 {
     const auto end = std::chrono::steady_clock::now() + kComingFrameWatch;
-    const LinkSettings settings = linkSettings();
-    while (std::chrono::steady_clock::now() < end) {
-        if (terminated_ || LinkPaused || suspended_ || BrightnessPending)
-            return;
-        for (ScreenId id : kAllScreens)
-            if (settings.used[screenIndex(id)] && screen(id).FramePending)
-                return;
+    while (std::chrono::steady_clock::now() < end && !workWaiting())
         std::this_thread::yield();
-    }
 }
 
 bool TLedThread::idleUntilWork()
@@ -98,15 +102,7 @@ bool TLedThread::idleUntilWork()
         return !terminated_;
     }
     std::unique_lock lock(wakeMutex_);
-    wakeSignal_.wait(lock, [this] {
-        if (terminated_ || LinkPaused || suspended_ || BrightnessPending || frameComing_)
-            return true;
-        const LinkSettings settings = linkSettings();
-        for (ScreenId id : kAllScreens)
-            if (settings.used[screenIndex(id)] && screen(id).FramePending)
-                return true;
-        return false;
-    });
+    wakeSignal_.wait(lock, [this] { return frameComing_ || workWaiting(); });
     return !terminated_;
 }
 

@@ -284,7 +284,7 @@ int Layout::drawnLength(const std::string& line, int c) const
         // Each glyph steps by its own size: upright by its height, turned by its width.
         for (const std::string& piece : pieces) {
             const TextSize size = upright->extent(utf8ToWide(piece), 0);
-            length += isDoubleBytePiece(piece) ? size.cy : size.cx;
+            length += isDoubleByteCharacter(piece) ? size.cy : size.cx;
         }
         return length;
     }
@@ -320,7 +320,7 @@ int Layout::drawGlyph(Bitmap& v, const std::string& piece, int left, int width, 
     const int fh = lf_.lfHeight;
     const int fw = lf_.lfWidth;
     LogFont glyph = lf_;
-    if (isDoubleBytePiece(piece)) {
+    if (isDoubleByteCharacter(piece)) {
         glyph.lfWidth = effect_.AutoSize == 1 ? 0 : fw;
     } else if (effect_.AutoSize != 1) {
         glyph.lfHeight = 2 * fw;
@@ -454,7 +454,9 @@ CaptionOutcome CaptionRenderer::showText(ScreenId id, const std::string& line1, 
     if (screens_.ScreenKind[i] == 0)
         return CaptionOutcome::ScreenNotUsed;
     ScreenEffect effect = effects_.Screen[i];
-    if (surfaces_.PreviewVisible[i] && (!temporary || effect.Effect == 0))
+    // A temporary text leaves the floating preview window alone, and with a moving effect the signs too.
+    const OutputRules rules = temporary ? OutputRules{false, false, false, true} : OutputRules{false, true, true, true};
+    if (surfaces_.PreviewVisible[i] && rules.handOver && (effect.Effect == 0 || rules.ledWhenMoving))
         led_.FrameComing();
     if (hooks_.stopAnimations)
         hooks_.stopAnimations(id);
@@ -491,8 +493,6 @@ CaptionOutcome CaptionRenderer::showText(ScreenId id, const std::string& line1, 
             return CaptionOutcome::Refused;
         turnCounterClockwise(column, frame);
     }
-    // A temporary text leaves the floating preview window alone, and with a moving effect the signs too.
-    const OutputRules rules = temporary ? OutputRules{false, false, false, true} : OutputRules{false, true, true, true};
     return output(id, effect.Effect, rules);
 }
 
