@@ -18,13 +18,22 @@ std::string withSlash(std::string dir)
     return dir;
 }
 
+} // namespace
+
 std::string environment(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
-} // namespace
+std::string homeDirectory()
+{
+    std::string home = environment("HOME");
+    if (home.empty())
+        if (const passwd* user = ::getpwuid(::geteuid()); user && user->pw_dir)
+            home = user->pw_dir;
+    return home;
+}
 
 std::string chooseAppDirectory(const AppDirSources& sources)
 {
@@ -54,10 +63,7 @@ std::string appDirectory()
     sources.programDir = programDirectory();
     sources.portableCopy = isPortableCopy(sources.programDir);
     sources.xdgDataHome = environment("XDG_DATA_HOME");
-    sources.home = environment("HOME");
-    if (sources.home.empty())
-        if (const passwd* user = ::getpwuid(::geteuid()); user && user->pw_dir)
-            sources.home = user->pw_dir;
+    sources.home = homeDirectory();
     const std::string dir = chooseAppDirectory(sources);
     if (sources.telluraHome.empty() && dir != sources.programDir) {
         std::error_code ec;

@@ -3,6 +3,12 @@
 
 #include <string>
 
+// The environment variable's value; empty when it is unset.
+std::string environment(const char* name);
+
+// HOME, or when it is unset or empty the user's home folder from the user database.
+std::string homeDirectory();
+
 // What decides AppDir.
 struct AppDirSources {
     std::string telluraHome;        // TELLURA_HOME

@@ -1,11 +1,10 @@
 #include "platform/SingleInstance.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,12 +30,6 @@ bool ownPrivateFolder(const std::string& path)
            (s.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 } // namespace
 
 std::string SingleInstanceLock::defaultFolder()
@@ -45,10 +38,7 @@ std::string SingleInstanceLock::defaultFolder()
     if (!runtime.empty() && ownPrivateFolder(runtime))
         return runtime;
 
-    std::string home = environment("HOME");
-    if (home.empty())
-        if (const passwd* user = ::getpwuid(geteuid()); user && user->pw_dir)
-            home = user->pw_dir;
+    const std::string home = homeDirectory();
     // A relative XDG_STATE_HOME is not valid and counts as unset.
     std::string state = environment("XDG_STATE_HOME");
     std::vector<std::string> made; // the folders below home, outermost first
