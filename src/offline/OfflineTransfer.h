@@ -34,7 +34,6 @@ public:
     OfflineCaptionFiles* OfflineFiles = nullptr;
     // The link's data folder, where the parameter files lie too.
     std::string DataDirectory() const { return led_.DataDirectory(); }
-    std::string ensureDataDirectory() const { return led_.ensureDataDirectory(); }
     // One area for all three screens, reused by every pack; grown to the largest frame packed.
     std::vector<uint8_t> OfflinePackArea;
     // Packs the screen's LED bitmap by its colour mode into OfflinePackArea; returns the packed size.

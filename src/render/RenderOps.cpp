@@ -47,8 +47,6 @@ int alignedStart(int align, int length, int extent)
     return align == 1 ? kMargin : align == 2 ? (length - extent) / 2 : length - extent - kMargin;
 }
 
-bool isDoubleBytePiece(const std::string& piece) { return isDoubleByteCharacter(piece); }
-
 int drawGlyphPiece(Bitmap& column, const TextFont& font, const std::string& piece, int left, int width, int y,
                    Rgb colour)
 {
@@ -56,7 +54,7 @@ int drawGlyphPiece(Bitmap& column, const TextFont& font, const std::string& piec
     const TextSize size = font.extent(wide, 0);
     Bitmap glyph(size.cx, size.cy);
     font.textOut(glyph, 0, 0, wide, colour, 0);
-    if (isDoubleBytePiece(piece)) {
+    if (isDoubleByteCharacter(piece)) {
         blit(glyph, column, left + (width - glyph.width()) / 2, y);
         return glyph.height();
     }

@@ -18,8 +18,6 @@ void turnCounterClockwiseInto(const Bitmap& source, Bitmap& result, int width, i
 int roundUp8(int n);
 // Where a text of extent starts along length: align 1 kMargin from the start, 2 centred, else kMargin from the end.
 int alignedStart(int align, int length, int extent);
-// A piece that is a double-byte character (isDoubleByteCharacter): GBK two-byte, or lacking from GBK.
-bool isDoubleBytePiece(const std::string& piece);
 
 // Draws one character of a column through a glyph bitmap as large as its extent in font, centred across
 // the column (left, width): a double-byte character upright, any other turned a quarter clockwise.

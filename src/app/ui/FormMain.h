@@ -285,12 +285,7 @@ public:
     void TabSheet2Show();
     bool saveCaptionEdits() { return captions.saveCaptionEdits(); }
     bool settleCaptionEdits(bool reloadOnNo) { return captions.settleCaptionEdits(reloadOnNo); }
-    QString shownText(const std::string& line) const { return captions.shownText(line); }
-    void stampRecordedTime(int row) { captions.stampRecordedTime(row); }
-    void showCaptionRow(int index) { captions.showCaptionRow(index); }
-    bool captionFileOpenOrSay() { return captions.captionFileOpenOrSay(); }
     void fillRowsOfKind() { captions.fillRowsOfKind(); }
-    void showEdited(std::optional<int> row) { captions.showEdited(row); }
     void wireEditingHandlers();
     // ---- end of caption editing ----
 
@@ -445,7 +440,6 @@ private:
     void connectSelection(QTreeWidget* list, void (TMainForm::*handler)(QTreeWidgetItem*, bool),
                           bool (TMainForm::*mayChange)() = nullptr);
     bool mayLeaveEntry() { return settleCaptionEdits(false); }
-    bool loadPlainCaptions(const std::string& path);
     CaptionKeyFilter* keyFilter_ = nullptr;
     void renderBlank();
     EffectSettings& workingEffects() override;

@@ -48,9 +48,6 @@ ScreenSettings& TMainForm::workingScreen() { return Windows->ParamForm->Settings
 
 void TMainForm::renderBlank() { showOnScreens({}, {}); }
 
-// Lyric and text files have the one reader.
-bool TMainForm::loadPlainCaptions(const std::string& path) { return captions.LoadTxtFile(path); }
-
 void TMainForm::projectSettingsTaken() { tellSizesBeyondCards(); }
 
 void TMainForm::projectOpened()
