@@ -12,7 +12,20 @@ Status refused(const std::string& path, const std::string& why)
     return Status::failure("字幕文件 " + path + " 没有修改：" + why);
 }
 
+// The row that shows the source line, or none when no row does.
+std::optional<int> rowShowing(const CaptionRows& rows, int line)
+{
+    const int shown = rowOfSourceLine(rows, line);
+    return shown >= 0 ? std::optional<int>(shown) : std::nullopt;
+}
+
 } // namespace
+
+const CaptionRow* CaptionDocument::editableRow(int index) const
+{
+    const CaptionRow* r = row(index);
+    return r && r->line >= 0 && r->line < static_cast<int>(lines_.size()) ? r : nullptr;
+}
 
 uint64_t CaptionDocument::nextRevision()
 {
@@ -113,15 +126,14 @@ Result<std::optional<int>> CaptionDocument::insert(int selectedRow, const std::s
     ::CaptionLines lines = lines_;
     const int at = insertSourceLine(lines, rows_, selectedRow, typed);
     changed(std::move(lines));
-    const int shown = rowOfSourceLine(rows_, at);
-    return shown >= 0 ? std::optional<int>(shown) : std::nullopt;
+    return rowShowing(rows_, at);
 }
 
 Result<std::optional<int>> CaptionDocument::modify(int index, const std::string& typed, const std::string& typedTag)
 {
     using R = Result<std::optional<int>>;
-    const CaptionRow* r = row(index);
-    if (!r || r->line < 0 || r->line >= static_cast<int>(lines_.size()))
+    const CaptionRow* r = editableRow(index);
+    if (!r)
         return R::failure(refused(path_, "没有第 " + std::to_string(index + 1) + " 条字幕").error());
     const bool lyric = kind() == CaptionKind::Lyric;
     const std::string text = lyric ? typedTag + typed : typed;
@@ -134,15 +146,14 @@ Result<std::optional<int>> CaptionDocument::modify(int index, const std::string&
     // A lyric row keeps its place; one whose line no longer gives a row goes, with the selection.
     if (lyric)
         return lyricRowOf(lines_[static_cast<size_t>(line)], line, 0) ? std::optional<int>(index) : std::nullopt;
-    const int shown = rowOfSourceLine(rows_, line);
-    return shown >= 0 ? std::optional<int>(shown) : std::nullopt;
+    return rowShowing(rows_, line);
 }
 
 Result<std::optional<int>> CaptionDocument::remove(int index)
 {
     using R = Result<std::optional<int>>;
-    const CaptionRow* r = row(index);
-    if (!r || r->line < 0 || r->line >= static_cast<int>(lines_.size()))
+    const CaptionRow* r = editableRow(index);
+    if (!r)
         return R::failure(refused(path_, "没有第 " + std::to_string(index + 1) + " 条字幕").error());
     ::CaptionLines lines = lines_;
     const std::optional<int> next = deleteSourceLine(lines, r->line);
@@ -150,14 +161,13 @@ Result<std::optional<int>> CaptionDocument::remove(int index)
     // A lyric delete leaves no row selected.
     if (kind() == CaptionKind::Lyric || !next)
         return std::optional<int>();
-    const int shown = rowOfSourceLine(rows_, *next);
-    return shown >= 0 ? std::optional<int>(shown) : std::nullopt;
+    return rowShowing(rows_, *next);
 }
 
 Status CaptionDocument::stamp(int index, const std::string& stamp)
 {
-    const CaptionRow* r = row(index);
-    if (kind() != CaptionKind::Lyric || !r || r->line < 0 || r->line >= static_cast<int>(lines_.size()))
+    const CaptionRow* r = editableRow(index);
+    if (kind() != CaptionKind::Lyric || !r)
         return refused(path_, "没有第 " + std::to_string(index + 1) + " 条歌词");
     ::CaptionLines lines = lines_;
     lines[static_cast<size_t>(r->line)] = stamp + r->text;

@@ -75,6 +75,8 @@ public:
     bool operator==(const CaptionDocument& other) const;
 
 private:
+    // The row at index when its source line is one of the file's lines, else null.
+    const CaptionRow* editableRow(int index) const;
     void changed(::CaptionLines lines);
     void rebuildRows();
     static uint64_t nextRevision();

@@ -10,14 +10,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-void TMainForm::loadCaptionFile(CaptionKind kind, const std::string& path)
-{
-    switch (kind) {
-    case CaptionKind::Lyric: LoadLrcFile(path); break;
-    case CaptionKind::Text: LoadTxtFile(path); break;
-    case CaptionKind::Project: LoadLpfFile(path); break;
-    }
-}
+void TMainForm::loadCaptionFile(CaptionKind kind, const std::string& path) { captions.load(kind, path); }
 
 void TMainForm::showCaptionColumns(CaptionKind kind) { setCaptionColumns(kind); }
 

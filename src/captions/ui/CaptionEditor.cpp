@@ -183,6 +183,11 @@ bool CaptionEditor::loadPlainCaptions(const std::string& path)
 bool CaptionEditor::LoadLrcFile(const std::string& path) { return loadPlainCaptions(path); }
 bool CaptionEditor::LoadTxtFile(const std::string& path) { return loadPlainCaptions(path); }
 
+bool CaptionEditor::load(CaptionKind kind, const std::string& path)
+{
+    return kind == CaptionKind::Project ? LoadLpfFile(path) : loadPlainCaptions(path);
+}
+
 bool CaptionEditor::SaveLpfFile(const std::string& path)
 {
     if (path.empty())
@@ -548,11 +553,5 @@ bool CaptionEditor::settleCaptionEdits(bool reloadOnNo)
         return true;
     }
     // A file that cannot be read again keeps the edits pending.
-    const std::string path = Caption.CaptionFilePath();
-    switch (Caption.kind()) {
-    case CaptionKind::Lyric: return LoadLrcFile(path);
-    case CaptionKind::Text: return LoadTxtFile(path);
-    case CaptionKind::Project: return LoadLpfFile(path);
-    }
-    return false;
+    return load(Caption.kind(), Caption.CaptionFilePath());
 }

@@ -37,6 +37,8 @@ public:
     bool LoadLpfFile(const std::string& path);
     bool LoadLrcFile(const std::string& path);
     bool LoadTxtFile(const std::string& path);
+    // The reader of the file's kind.
+    bool load(CaptionKind kind, const std::string& path);
     bool SaveLpfFile(const std::string& path);
 
     CaptionRow captionRow(int index) const;
