@@ -21,7 +21,7 @@ void TMainForm::wireEffects()
     Windows->FontForm->MainForm = this;
 }
 
-void TMainForm::renderCaptionsAgain() { gaib_text(); }
+void TMainForm::renderCaptionsAgain() { effects.applyEffects(); }
 
 int TMainForm::sentShortSide(ScreenId screen) { return LedThread->SentLimits(screen).shortSide; }
 void TMainForm::applyColourLists() { ApplyColourLists(); }

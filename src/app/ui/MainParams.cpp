@@ -93,7 +93,7 @@ CardNet* TMainForm::cardNetwork() { return Windows->CardNetwork.get(); }
 
 TParamForm& TMainForm::paramForm() { return *Windows->ParamForm; }
 
-void TMainForm::applyReadBack() { ApplyScreenParams(); }
+void TMainForm::applyReadBack() { screenParams.applyDialog(); }
 
 void TMainForm::MenuLightClick() { liveLink.raiseBrightness(*ButtonLight); }
 
