@@ -5,30 +5,21 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 namespace {
 
 constexpr int kPacketDataBytes = 1024;
 
-// Keeps the frame's long side short enough that each plane fits where the card keeps it, so the card
-// gets a whole picture and neither the encoder nor the packets touch memory beyond the area. Only sizes
-// stored beyond what the dialog allows (settings, project files, a card's read-back) are cut.
-int keptLongSide(int factor, ColourKind colour)
-{
-    if (factor <= 0)
-        return std::numeric_limits<int>::max(); // no plane bytes at all
-    return longSideLimit(colour, factor);
-}
-
 } // namespace
 
+// The long side is kept short enough that each plane fits where the card keeps it, so the card gets a
+// whole picture and neither the encoder nor the packets touch memory beyond the area. Only sizes stored
+// beyond what the dialog allows (settings, project files, a card's read-back) are cut.
 FrameLimits TLedThread::SentLimits(ScreenId id)
 {
     Screen& s = screen(id);
     std::lock_guard lock(s.FrameLock);
-    const int factor = framePlaneFactor(s.Scan);
-    return {keptLongSide(factor, s.ColourMode), shortSideLimit(s.ColourMode, s.RowsPerLine)};
+    return {longSideLimit(s.ColourMode, framePlaneFactor(s.Scan)), shortSideLimit(s.ColourMode, s.RowsPerLine)};
 }
 
 std::string TLedThread::SizeBeyondCards(ScreenId id, int width, int height)
@@ -68,7 +59,7 @@ void TLedThread::HandOverFrame(ScreenId id)
     {
         std::lock_guard lock(s.FrameLock);
         const int factor = framePlaneFactor(s.Scan);
-        const int longSide = std::min(s.LedBitmap.width(), keptLongSide(factor, s.ColourMode));
+        const int longSide = std::min(s.LedBitmap.width(), longSideLimit(s.ColourMode, factor));
         if (longSide == s.LedBitmap.width()) {
             s.PendingFrame = s.LedBitmap;
         } else {
